@@ -45,7 +45,7 @@ template <typename T>
 auto awaitOrFail(QCoro::Task<T> task, const char* file, int line, int timeoutMs = 10000) {
     auto state = std::make_shared<detail::AwaitState<T>>();
     auto runner = detail::runInto<T>(std::move(task), state);
-    QTest::qWaitFor([&] { return state->done; }, timeoutMs);
+    (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
     if (!state->done) {
         QTest::qFail("the awaited task did not finish in time", file, line);
     } else if (state->error) {
@@ -63,8 +63,21 @@ auto awaitOrFail(QCoro::Task<T> task, const char* file, int line, int timeoutMs 
 template <typename T> std::exception_ptr awaitError(QCoro::Task<T> task, int timeoutMs = 10000) {
     auto state = std::make_shared<detail::AwaitState<T>>();
     auto runner = detail::runInto<T>(std::move(task), state);
-    QTest::qWaitFor([&] { return state->done; }, timeoutMs);
+    (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
     return state->error;
+}
+
+// Whether `error` holds an exception of type E (a null pointer holds none).
+template <class E> bool holds(const std::exception_ptr& error) {
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace support

@@ -32,13 +32,18 @@ struct RecordedRequest {
 struct Answer {
     int status = 200;
     json::Value body = json::Value::object();
-    int delayMs = 0;       // wait before answering
-    bool drop = false;     // close the connection without an answer
-    bool silent = false;   // never answer (a server that hangs)
-    QByteArray rawBody;    // sent as it stands instead of `body` when not empty
+    int delayMs = 0;     // wait before answering
+    bool drop = false;   // close the connection without an answer
+    bool silent = false; // never answer (a server that hangs)
+    QByteArray rawBody;  // sent as it stands instead of `body` when not empty
     QList<std::pair<QByteArray, QByteArray>> headers;
 
-    static Answer json(int status, json::Value body) { return Answer{status, std::move(body)}; }
+    static Answer json(int status, json::Value body) {
+        Answer a;
+        a.status = status;
+        a.body = std::move(body);
+        return a;
+    }
     static Answer dropped() {
         Answer a;
         a.drop = true;

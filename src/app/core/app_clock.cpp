@@ -34,13 +34,19 @@ QDateTime now() {
     return current ? current().toUTC() : QDateTime::currentDateTimeUtc();
 }
 
-void setSource(std::function<QDateTime()> next) { exchange(std::move(next)); }
+void setSource(std::function<QDateTime()> next) {
+    exchange(std::move(next));
+}
 
-void reset() { exchange({}); }
+void reset() {
+    exchange({});
+}
 
 FixedNow::FixedNow(const QDateTime& instant)
     : _previous(exchange([utc = instant.toUTC()] { return utc; })) {}
 
-FixedNow::~FixedNow() { exchange(std::move(_previous)); }
+FixedNow::~FixedNow() {
+    exchange(std::move(_previous));
+}
 
 } // namespace app_clock

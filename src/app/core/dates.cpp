@@ -139,10 +139,15 @@ std::optional<QDateTime> parseText(QStringView text) {
     if (offset)
         return QDateTime(date, time, Qt::UTC).addSecs(-*offset);
     const QDateTime local(date, time, Qt::LocalTime);
-    if (!local.isValid())
-        return std::nullopt;
-    // Fix the instant now, while the device zone is the one the text was read in.
-    return local.toUTC();
+    if (local.isValid()) {
+        // Fix the instant now, while the device zone is the one the text was read in.
+        return local.toUTC();
+    }
+    // A wall time the device's clock skipped (spring forward) still names a moment: read it
+    // with the offset in force before the skip, as the platforms' own clocks do. The same wall
+    // time a day earlier is never inside a skip.
+    const int offsetBefore = QDateTime(date.addDays(-1), time, Qt::LocalTime).offsetFromUtc();
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetBefore);
 }
 
 // The text a loose JSON value stands for; absent for null. Never throws on bad UTF-8.
@@ -151,7 +156,8 @@ std::optional<QString> textOf(const json::Value& value) {
         return std::nullopt;
     if (value.is_string())
         return QString::fromStdString(value.get_ref<const std::string&>());
-    return QString::fromStdString(value.dump(-1, ' ', false, json::Value::error_handler_t::replace));
+    return QString::fromStdString(
+        value.dump(-1, ' ', false, json::Value::error_handler_t::replace));
 }
 
 QString formatBusinessDate(const QDateTime& business) {
@@ -190,13 +196,17 @@ QDateTime toBolivia(const QDateTime& dateTime) {
     return dateTime.toUTC().addSecs(-businessOffsetSeconds);
 }
 
-QString todayIso() { return _iso(toBolivia(app_clock::now())); }
+QString todayIso() {
+    return _iso(toBolivia(app_clock::now()));
+}
 
 QString daysAgoIso(int n) {
     return _iso(toBolivia(app_clock::now()).addSecs(-qint64(n) * secondsPerDay));
 }
 
-std::optional<QDateTime> parseApiDate(const QString& text) { return parseText(text); }
+std::optional<QDateTime> parseApiDate(const QString& text) {
+    return parseText(text);
+}
 
 std::optional<QDateTime> parseApiDate(const char* text) {
     return text ? parseText(QString::fromUtf8(text)) : std::nullopt;
@@ -217,7 +227,9 @@ std::optional<QDateTime> parseApiDate(const std::optional<QString>& text) {
     return text ? parseText(*text) : std::nullopt;
 }
 
-std::optional<QDateTime> parseApiDate(std::nullopt_t) { return std::nullopt; }
+std::optional<QDateTime> parseApiDate(std::nullopt_t) {
+    return std::nullopt;
+}
 
 QString formatDate(const QString& text) {
     if (std::optional<QString> bare = bareDate(text))
@@ -225,39 +237,57 @@ QString formatDate(const QString& text) {
     return formatDateOf(parseText(text));
 }
 
-QString formatDate(const char* text) { return formatDate(QString::fromUtf8(text)); }
+QString formatDate(const char* text) {
+    return formatDate(QString::fromUtf8(text));
+}
 
-QString formatDate(const QDateTime& dateTime) { return formatDateOf(parseApiDate(dateTime)); }
+QString formatDate(const QDateTime& dateTime) {
+    return formatDateOf(parseApiDate(dateTime));
+}
 
-QString formatDate(const json::Value& value) { return formatDate(textOf(value).value_or(QString())); }
+QString formatDate(const json::Value& value) {
+    return formatDate(textOf(value).value_or(QString()));
+}
 
 QString formatDate(const std::optional<QString>& text) {
     return formatDate(text.value_or(QString()));
 }
 
-QString formatDate(std::nullopt_t) { return absentText; }
+QString formatDate(std::nullopt_t) {
+    return absentText;
+}
 
-QString formatDateTime(const QString& text) { return formatDateTimeOf(parseText(text)); }
+QString formatDateTime(const QString& text) {
+    return formatDateTimeOf(parseText(text));
+}
 
-QString formatDateTime(const char* text) { return formatDateTime(QString::fromUtf8(text)); }
+QString formatDateTime(const char* text) {
+    return formatDateTime(QString::fromUtf8(text));
+}
 
 QString formatDateTime(const QDateTime& dateTime) {
     return formatDateTimeOf(parseApiDate(dateTime));
 }
 
-QString formatDateTime(const json::Value& value) { return formatDateTimeOf(parseApiDate(value)); }
+QString formatDateTime(const json::Value& value) {
+    return formatDateTimeOf(parseApiDate(value));
+}
 
 QString formatDateTime(const std::optional<QString>& text) {
     return formatDateTimeOf(parseApiDate(text));
 }
 
-QString formatDateTime(std::nullopt_t) { return absentText; }
+QString formatDateTime(std::nullopt_t) {
+    return absentText;
+}
 
 QString _iso(const QDateTime& dateTime) {
     const QDate date = dateTime.date();
     return QString::number(date.year()) + u'-' + _two(date.month()) + u'-' + _two(date.day());
 }
 
-QString _two(int n) { return QString::number(n).rightJustified(2, u'0'); }
+QString _two(int n) {
+    return QString::number(n).rightJustified(2, u'0');
+}
 
 } // namespace dates

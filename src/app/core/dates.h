@@ -11,7 +11,7 @@
 // device is set to.
 namespace dates {
 
-// The same instant moved to business time. The result is in UTC spec so that its calendar
+// The same instant moved to business time. The result is marked UTC so that its calendar
 // fields are the business ones on every device.
 QDateTime toBolivia(const QDateTime& dateTime);
 

@@ -1,0 +1,164 @@
+#include "platform/prefs_store.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Opened {
+    sqlite3* db = nullptr;
+    QMap<QString, QString> rows;
+    QString error; // null when the database opened
+};
+
+class Statement {
+public:
+    ~Statement() { sqlite3_finalize(handle); }
+    sqlite3_stmt* handle = nullptr;
+};
+
+QString errorOf(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString textColumn(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+bool bindText(sqlite3_stmt* statement, int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+QString readAll(sqlite3* db, QMap<QString, QString>& rows) {
+    char* message = nullptr;
+    const char* setup = "PRAGMA journal_mode=WAL;"
+                        "CREATE TABLE IF NOT EXISTS preferences ("
+                        "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
+    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(message ? message : "unknown error");
+        sqlite3_free(message);
+        return error;
+    }
+    Statement select;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &select.handle, nullptr) !=
+        SQLITE_OK)
+        return errorOf(db);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(select.handle)) == SQLITE_ROW)
+        rows.insert(textColumn(select.handle, 0), textColumn(select.handle, 1));
+    return step == SQLITE_DONE ? QString() : errorOf(db);
+}
+
+Opened openDatabase(QString path) {
+    Opened opened;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) == SQLITE_OK) {
+        // Another instance of the program may hold the file for a moment.
+        sqlite3_busy_timeout(db, 2000);
+        opened.error = readAll(db, opened.rows);
+    } else {
+        opened.error = db ? errorOf(db) : QStringLiteral("out of memory");
+    }
+    if (opened.error.isNull()) {
+        opened.db = db;
+    } else {
+        opened.error =
+            QStringLiteral("cannot open the preferences at %1: %2").arg(path, opened.error);
+        sqlite3_close(db);
+        opened.rows.clear();
+    }
+    return opened;
+}
+
+// Stores `value` under `key`, or deletes the key when there is no value. Gives the error text,
+// null on success.
+QString writeRow(sqlite3* db, QString key, std::optional<QString> value) {
+    const char* sql = value ? "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"
+                            : "DELETE FROM preferences WHERE key = ?1";
+    Statement statement;
+    const bool done = sqlite3_prepare_v2(db, sql, -1, &statement.handle, nullptr) == SQLITE_OK &&
+                      bindText(statement.handle, 1, key) &&
+                      (!value || bindText(statement.handle, 2, *value)) &&
+                      sqlite3_step(statement.handle) == SQLITE_DONE;
+    if (done)
+        return {};
+    return QStringLiteral("cannot store the preference %1: %2").arg(key, errorOf(db));
+}
+
+} // namespace
+
+PreferencesStore::PreferencesStore() {
+    _worker.setMaxThreadCount(1);
+    _worker.setExpiryTimeout(-1);
+}
+
+PreferencesStore::~PreferencesStore() {
+    _worker.waitForDone();
+    sqlite3_close(_db);
+}
+
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString path) {
+    std::shared_ptr<PreferencesStore> store(new PreferencesStore());
+    const QFuture<Opened> opening = QtConcurrent::run(&store->_worker, &openDatabase, path);
+    Opened opened = co_await opening;
+    if (!opened.error.isNull())
+        throw PreferencesStoreError(opened.error.toStdString());
+    store->_db = opened.db;
+    store->_values = std::move(opened.rows);
+    co_return store;
+}
+
+QString PreferencesStore::defaultPath() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/preferencias.sqlite");
+}
+
+std::optional<QString> PreferencesStore::getString(const QString& key) const {
+    const auto found = _values.constFind(key);
+    return found == _values.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<qint64> PreferencesStore::getInt(const QString& key) const {
+    const auto text = getString(key);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QStringList PreferencesStore::keys() const {
+    return _values.keys();
+}
+
+// Past the await these touch nothing of the store: its owner may have let it go meanwhile.
+QCoro::Task<void> PreferencesStore::setString(QString key, QString value) {
+    _values.insert(key, value);
+    const QFuture<QString> writing = QtConcurrent::run(&_worker, &writeRow, _db, key, value);
+    const QString error = co_await writing;
+    if (!error.isNull())
+        throw PreferencesStoreError(error.toStdString());
+}
+
+QCoro::Task<void> PreferencesStore::setInt(QString key, qint64 value) {
+    co_await setString(std::move(key), QString::number(value));
+}
+
+QCoro::Task<void> PreferencesStore::remove(QString key) {
+    _values.remove(key);
+    const QFuture<QString> writing =
+        QtConcurrent::run(&_worker, &writeRow, _db, key, std::optional<QString>());
+    const QString error = co_await writing;
+    if (!error.isNull())
+        throw PreferencesStoreError(error.toStdString());
+}

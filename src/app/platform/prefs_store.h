@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+
+class PreferencesStoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The device's key-value preferences: one SQLite table, read from an in-memory mirror. Writes
+// change the mirror at once and reach the file on a worker thread of the store's own, in the
+// order they were made; each one is committed before its task ends.
+class PreferencesStore {
+public:
+    // Opens (or creates) the database at `path` and reads it whole. Throws PreferencesStoreError
+    // when the file cannot be opened or read.
+    static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString path);
+    // The database file in the application's data folder, which is created when missing.
+    static QString defaultPath();
+
+    ~PreferencesStore();
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+    std::optional<QString> getString(const QString& key) const;
+    // A value stored as decimal text; absent when missing or not a number.
+    std::optional<qint64> getInt(const QString& key) const;
+    QStringList keys() const;
+
+    // Each throws PreferencesStoreError when the file could not be written; the mirror already
+    // holds the change.
+    QCoro::Task<void> setString(QString key, QString value);
+    QCoro::Task<void> setInt(QString key, qint64 value);
+    QCoro::Task<void> remove(QString key);
+
+private:
+    PreferencesStore();
+
+    // One thread, so that writes keep their order and the connection is never shared.
+    QThreadPool _worker;
+    sqlite3* _db = nullptr;
+    QMap<QString, QString> _values;
+};

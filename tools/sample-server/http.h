@@ -1,0 +1,40 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUrlQuery>
+
+#include <optional>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+// One request as the handlers see it.
+struct Request {
+    QString method; // "GET", "POST", …
+    QString path;
+    QUrlQuery query;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray rawBody;
+    Json body;              // null when the body was empty
+    bool bodyIsJson = true; // false when a body was sent that does not parse
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+};
+
+// What a handler answers; no body for 204.
+struct Reply {
+    int status = 200;
+    std::optional<Json> body;
+
+    static Reply json(int status, Json body) { return Reply{status, std::move(body)}; }
+    static Reply noContent() { return Reply{204, std::nullopt}; }
+};
+
+// Every failure has one shape: {"statusCode", "error", "message"} and, for a rejected field,
+// "errors" with the field's text, so the client always finds a Spanish "message".
+Reply failure(int status, const std::string& message);
+Reply fieldFailure(int status, const std::string& field, const std::string& message);

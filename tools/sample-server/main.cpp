@@ -1,0 +1,69 @@
+#include "routes.h"
+#include "sales.h"
+#include "server.h"
+#include "store.h"
+#include "tokens.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+
+#include <cstdio>
+#include <stdexcept>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sample-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Demo REST server for trying and testing the client, on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 picks a free one."),
+                                        QStringLiteral("n"), QStringLiteral("8765"));
+    const QCommandLineOption ttlOption(QStringLiteral("access-ttl"),
+                                       QStringLiteral("Access token lifetime in seconds."),
+                                       QStringLiteral("seconds"), QStringLiteral("900"));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Folder of the demo data files."),
+                                        QStringLiteral("dir"),
+                                        QDir(QCoreApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("sample-server-data")));
+    parser.addOptions({portOption, ttlOption, dataOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    bool ttlOk = false;
+    const int ttl = parser.value(ttlOption).toInt(&ttlOk);
+    if (!portOk || port > 65535 || !ttlOk || ttl < 1) {
+        std::fprintf(stderr, "sample-server: --port needs 0..65535 and --access-ttl at least 1\n");
+        return 2;
+    }
+
+    std::optional<Store> store;
+    try {
+        store = Store::load(parser.value(dataOption));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sample-server: %s\n", e.what());
+        return 1;
+    }
+    Tokens tokens{std::chrono::seconds(ttl)};
+    SalesBook sales(*store);
+    SampleServer server(*store, tokens);
+    addAuthRoutes(server, *store, tokens);
+    addMeRoutes(server, *store);
+    addSalesRoutes(server, sales);
+
+    const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "sample-server: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    // Scripts wait for this exact line to learn the port.
+    std::printf("sample-server listening on http://127.0.0.1:%u\n", unsigned(bound));
+    std::fflush(stdout);
+    return app.exec();
+}

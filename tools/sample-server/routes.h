@@ -1,0 +1,11 @@
+#pragma once
+
+class SalesBook;
+class SampleServer;
+class Store;
+class Tokens;
+
+// Each area registers its own endpoints.
+void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
+void addMeRoutes(SampleServer& server, const Store& store);
+void addSalesRoutes(SampleServer& server, SalesBook& sales);

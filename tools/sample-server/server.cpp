@@ -1,0 +1,163 @@
+#include "server.h"
+
+#include "store.h"
+#include "tokens.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    default:
+        return QStringLiteral("OTHER");
+    }
+}
+
+Request read(const QHttpServerRequest& source) {
+    Request r;
+    r.method = methodName(source.method());
+    r.path = source.url().path();
+    r.query = source.query();
+    for (const auto& [name, value] : source.headers())
+        r.headers.insert(name.toLower(), value);
+    r.rawBody = source.body();
+    if (!r.rawBody.trimmed().isEmpty()) {
+        r.body = Json::parse(r.rawBody.constData(), r.rawBody.constData() + r.rawBody.size(),
+                             nullptr, false);
+        r.bodyIsJson = !r.body.is_discarded();
+        if (!r.bodyIsJson)
+            r.body = nullptr;
+    }
+    return r;
+}
+
+void write(QHttpServerResponder& responder, const Reply& reply) {
+    const QByteArray data =
+        reply.body ? QByteArray::fromStdString(reply.body->dump()) : QByteArray();
+    responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+    if (reply.body)
+        responder.writeHeader("Content-Type", "application/json; charset=utf-8");
+    if (reply.status != 204) // a 204 must not announce a length
+        responder.writeHeader("Content-Length", QByteArray::number(data.size()));
+    responder.writeBody(data);
+}
+
+std::optional<long long> positiveInteger(const QByteArray& text) {
+    bool ok = false;
+    const long long value = text.trimmed().toLongLong(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+long long Caller::organizationId() const {
+    return organization ? row::id(*organization) : 0;
+}
+
+std::string Caller::role() const {
+    return membership ? row::text(*membership, "role") : "";
+}
+
+QString bearerToken(const Request& request) {
+    const QByteArray value = request.header("authorization").trimmed();
+    if (!value.startsWith("Bearer "))
+        return {};
+    return QString::fromLatin1(value.mid(7).trimmed());
+}
+
+bool isPlatformStaff(const Json& user) {
+    const Json roles = row::value(user, "platform_roles");
+    if (!roles.is_array())
+        return false;
+    for (const auto& role : roles)
+        if (role == "SUPER_ADMIN" || role == "SUPPORT")
+            return true;
+    return false;
+}
+
+SampleServer::SampleServer(const Store& store, const Tokens& tokens)
+    : _store(store), _tokens(tokens) {}
+
+void SampleServer::addPublic(const QString& method, const QString& path, PublicHandler handler) {
+    _public[{method, path}] = std::move(handler);
+}
+
+void SampleServer::add(const QString& method, const QString& path, Handler handler) {
+    _private[{method, path}] = std::move(handler);
+}
+
+bool SampleServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QHttpServerResponder responder = makeResponder(request, socket);
+    write(responder, dispatch(read(request)));
+    return true;
+}
+
+void SampleServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QHttpServerResponder responder = makeResponder(request, socket);
+    write(responder, failure(404, "No encontrado"));
+}
+
+Reply SampleServer::dispatch(const Request& request) {
+    const std::pair key{request.method, request.path};
+    const auto open = _public.find(key);
+    const auto guarded = _private.find(key);
+    if (open == _public.end() && guarded == _private.end())
+        return failure(404, "No encontrado");
+    if (!request.bodyIsJson)
+        return failure(400, "El cuerpo de la solicitud no es JSON válido.");
+    if (open != _public.end())
+        return open->second(request);
+    auto caller = identify(request);
+    if (auto* stop = std::get_if<Reply>(&caller))
+        return *stop;
+    return guarded->second(request, std::get<Caller>(caller));
+}
+
+std::variant<Caller, Reply> SampleServer::identify(const Request& request) const {
+    const QString token = bearerToken(request);
+    if (token.isEmpty())
+        return failure(401, "Falta el token de acceso.");
+    const auto userId = _tokens.userOf(token);
+    const Json* user = userId ? _store.find("users", *userId) : nullptr;
+    if (!user)
+        return failure(401, "El token de acceso no es válido o venció.");
+
+    Caller caller;
+    caller.user = user;
+    caller.staff = isPlatformStaff(*user);
+    if (request.headers.contains("x-organization-id")) {
+        const auto wanted = positiveInteger(request.header("x-organization-id"));
+        if (!wanted)
+            return failure(400, "El encabezado x-organization-id no es válido.");
+        caller.organization = _store.find("organizations", *wanted);
+        caller.membership = caller.organization ? _store.membership(*user, *wanted) : nullptr;
+        if (!caller.organization && caller.staff)
+            return failure(404, "Empresa no encontrada.");
+        if (!caller.membership && !caller.staff)
+            return failure(403, "No tienes acceso a esta empresa.");
+        return caller;
+    }
+    if ((caller.membership = _store.defaultMembership(*user)))
+        caller.organization =
+            _store.find("organizations", row::integer(*caller.membership, "organization_id"));
+    else if (caller.staff && !_store.rows("organizations").empty())
+        caller.organization = _store.rows("organizations").front();
+    return caller;
+}

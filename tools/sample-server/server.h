@@ -1,0 +1,56 @@
+#pragma once
+
+#include "http.h"
+
+#include <QAbstractHttpServer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+
+class Store;
+class Tokens;
+
+// Who is asking, and in which company, for requests that need a signed-in user.
+struct Caller {
+    const Json* user = nullptr;
+    const Json* organization = nullptr; // null when the user belongs to no company
+    const Json* membership = nullptr;   // the user's membership of it, null for staff outside it
+    bool staff = false;                 // "SUPER_ADMIN" or "SUPPORT"
+
+    long long organizationId() const;
+    std::string role() const; // the company role, empty without membership
+};
+
+// Routes by exact method and path. Public routes see the bare request; the others first get a
+// live bearer token and the company of "x-organization-id" (else the user's default company).
+class SampleServer : public QAbstractHttpServer {
+public:
+    using PublicHandler = std::function<Reply(const Request&)>;
+    using Handler = std::function<Reply(const Request&, const Caller&)>;
+
+    SampleServer(const Store& store, const Tokens& tokens);
+
+    void addPublic(const QString& method, const QString& path, PublicHandler handler);
+    void add(const QString& method, const QString& path, Handler handler);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    Reply dispatch(const Request& request);
+    // The caller, or the failure that stops the request.
+    std::variant<Caller, Reply> identify(const Request& request) const;
+
+    const Store& _store;
+    const Tokens& _tokens;
+    std::map<std::pair<QString, QString>, PublicHandler> _public;
+    std::map<std::pair<QString, QString>, Handler> _private;
+};
+
+// Bearer token of the request, empty when there is none.
+QString bearerToken(const Request& request);
+bool isPlatformStaff(const Json& user);

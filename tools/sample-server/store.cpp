@@ -1,0 +1,138 @@
+#include "store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const requiredTables[] = {"organizations",   "users",     "branches",   "warehouses",
+                                      "cash_registers",  "customers", "categories", "units",
+                                      "modifier_groups", "products"};
+
+void checkRows(const Json& rows, const std::string& where) {
+    if (!rows.is_array())
+        throw std::runtime_error(where + ": a list was expected");
+    for (const auto& r : rows)
+        if (!r.is_object() || !r.contains("id") || !r["id"].is_number_integer())
+            throw std::runtime_error(where + ": every row needs an integer \"id\"");
+}
+
+} // namespace
+
+Store Store::load(const QString& folder) {
+    Store store;
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        const std::string where = file.fileName().toStdString();
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(where + ": cannot be read");
+        const QByteArray text = file.readAll();
+        Json content =
+            Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+        if (content.is_discarded())
+            throw std::runtime_error(where + ": not valid JSON");
+        if (content.is_array()) {
+            checkRows(content, where);
+            store._tables[QFileInfo(name).completeBaseName().toStdString()] = std::move(content);
+        } else if (content.is_object()) {
+            for (auto& [table, rows] : content.items()) {
+                checkRows(rows, where + " \"" + table + "\"");
+                store._tables[table] = std::move(rows);
+            }
+        } else {
+            throw std::runtime_error(where + ": a list or an object of lists was expected");
+        }
+    }
+    for (const char* table : requiredTables)
+        if (!store._tables.count(table))
+            throw std::runtime_error(folder.toStdString() + ": no \"" + table + "\" table");
+    return store;
+}
+
+const Json* Store::find(std::string_view table, long long id, long long organizationId) const {
+    const auto found = _tables.find(table);
+    if (found == _tables.end())
+        return nullptr;
+    for (const auto& r : found->second)
+        if (row::id(r) == id &&
+            (organizationId == 0 || row::integer(r, "organization_id") == organizationId))
+            return &r;
+    return nullptr;
+}
+
+std::vector<const Json*> Store::rows(std::string_view table, long long organizationId) const {
+    std::vector<const Json*> out;
+    const auto found = _tables.find(table);
+    if (found == _tables.end())
+        return out;
+    for (const auto& r : found->second)
+        if (organizationId == 0 || row::integer(r, "organization_id") == organizationId)
+            out.push_back(&r);
+    return out;
+}
+
+const Json* Store::userNamed(const std::string& username) const {
+    for (const Json* user : rows("users"))
+        if (row::text(*user, "username") == username)
+            return user;
+    return nullptr;
+}
+
+std::vector<const Json*> Store::memberships(const Json& user) const {
+    std::vector<const Json*> out;
+    const auto found = user.find("memberships");
+    if (found != user.end() && found->is_array())
+        for (const auto& m : *found)
+            if (m.is_object())
+                out.push_back(&m);
+    return out;
+}
+
+const Json* Store::membership(const Json& user, long long organizationId) const {
+    for (const Json* m : memberships(user))
+        if (row::integer(*m, "organization_id") == organizationId)
+            return m;
+    return nullptr;
+}
+
+const Json* Store::defaultMembership(const Json& user) const {
+    const auto all = memberships(user);
+    for (const Json* m : all)
+        if (row::value(*m, "is_default") == true)
+            return m;
+    return all.empty() ? nullptr : all.front();
+}
+
+namespace row {
+
+long long id(const Json& r) {
+    return integer(r, "id");
+}
+
+long long integer(const Json& r, std::string_view key, long long fallback) {
+    if (!r.is_object())
+        return fallback;
+    const auto found = r.find(key);
+    return found != r.end() && found->is_number_integer() ? found->get<long long>() : fallback;
+}
+
+std::string text(const Json& r, std::string_view key, const std::string& fallback) {
+    if (!r.is_object())
+        return fallback;
+    const auto found = r.find(key);
+    return found != r.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+Json value(const Json& r, std::string_view key) {
+    if (!r.is_object())
+        return nullptr;
+    const auto found = r.find(key);
+    return found != r.end() ? *found : Json();
+}
+
+} // namespace row

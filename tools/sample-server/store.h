@@ -1,0 +1,44 @@
+#pragma once
+
+#include "http.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The demo data, read once from the JSON files of the data folder. A file holds either one
+// list (a table named after the file) or an object of lists (a table per key); every row is an
+// object with an integer "id", and company-owned rows carry "organization_id".
+class Store {
+public:
+    // Throws std::runtime_error naming the file and what is wrong with it.
+    static Store load(const QString& folder);
+
+    // The row of `table` with that id; with `organizationId` other than 0, only that company's.
+    const Json* find(std::string_view table, long long id, long long organizationId = 0) const;
+    // Every row of `table`, or only those of one company, in file order.
+    std::vector<const Json*> rows(std::string_view table, long long organizationId = 0) const;
+
+    const Json* userNamed(const std::string& username) const;
+    // The user's memberships of companies, in file order.
+    std::vector<const Json*> memberships(const Json& user) const;
+    // The user's membership of a company, or null.
+    const Json* membership(const Json& user, long long organizationId) const;
+    // The membership marked "is_default", else the first; null without any.
+    const Json* defaultMembership(const Json& user) const;
+
+private:
+    std::map<std::string, Json, std::less<>> _tables;
+};
+
+// Readers for rows the store vouched for at load time.
+namespace row {
+long long id(const Json& row);
+long long integer(const Json& row, std::string_view key, long long fallback = 0);
+std::string text(const Json& row, std::string_view key, const std::string& fallback = {});
+// The value under key, or null.
+Json value(const Json& row, std::string_view key);
+} // namespace row
