@@ -156,6 +156,26 @@ private slots:
         QCOMPARE(json::asStringList(parse(value)), expected);
     }
 
+    void boundedParse_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("object") << QByteArray("{\"a\":[1,2]}") << true;
+        QTest::newRow("not json") << QByteArray("{\"a\":") << false;
+        QTest::newRow("at the bound") << (QByteArray(512, '[') + QByteArray(512, ']')) << true;
+        QTest::newRow("past the bound") << (QByteArray(513, '[') + QByteArray(513, ']')) << false;
+        // Deep enough to overflow the stack of an unbounded parser.
+        QTest::newRow("hostile") << (QByteArray(200000, '[') + QByteArray(200000, ']')) << false;
+        QTest::newRow("brackets inside a text")
+            << (QByteArray("[\"") + QByteArray(2000, '[') + QByteArray("\\\"\"]")) << true;
+    }
+    void boundedParse() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, readable);
+        const json::Value value =
+            json::parse(std::string_view(text.constData(), size_t(text.size())));
+        QCOMPARE(!value.is_discarded(), readable);
+    }
+
     void at_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QByteArray>("expected");

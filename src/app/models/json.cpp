@@ -158,4 +158,28 @@ bool trueOnlyIfTrue(const Value& value) {
     return value.is_boolean() && value.get<bool>();
 }
 
+Value parse(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return Value(Value::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return Value::parse(text.begin(), text.end(), nullptr, false);
+}
+
 } // namespace json

@@ -38,4 +38,8 @@ bool boolOrFalse(const Value& value);
 bool trueUnlessFalse(const Value& value);
 bool trueOnlyIfTrue(const Value& value);
 
+// Reads JSON text; text that is not JSON, or nests deeper than `maxDepth`, gives a discarded
+// value. The depth bound keeps a hostile answer from exhausting the stack.
+Value parse(std::string_view text, int maxDepth = 512);
+
 } // namespace json

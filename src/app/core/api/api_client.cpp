@@ -1,4 +1,5 @@
 #include "core/api/api_client.h"
+#include "models/json.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -96,8 +97,7 @@ bool isHttpAnswer(QNetworkReply::NetworkError error) {
 std::optional<json::Value> decode(const QByteArray& body) {
     if (body.trimmed().isEmpty())
         return json::Value();
-    json::Value value =
-        json::Value::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    json::Value value = json::parse(std::string_view(body.constData(), size_t(body.size())));
     if (value.is_discarded())
         return std::nullopt;
     return value;

@@ -1,6 +1,21 @@
 #include "core/session/session_providers.h"
 
+#include "core/session/session_controller.h"
+
 namespace session {
+
+namespace {
+
+// The client may outlive the build that made it; a stale handle no longer reaches the session.
+void endSession(const state::Ref& handle) {
+    try {
+        auto ending = handle.notifier(sessionProvider).expired();
+        Q_UNUSED(ending); // runs on by itself
+    } catch (...) {
+    }
+}
+
+} // namespace
 
 const state::Provider<std::shared_ptr<SessionHolder>> sessionHolderProvider{
     QStringLiteral("sessionHolder"),
@@ -9,7 +24,8 @@ const state::Provider<std::shared_ptr<SessionHolder>> sessionHolderProvider{
 const state::Provider<std::shared_ptr<ApiClient>> apiClientProvider{
     QStringLiteral("apiClient"), [](state::Ref& ref) {
         auto holder = ref.watch(sessionHolderProvider);
-        return std::make_shared<ApiClient>(holder, [] {});
+        const state::Ref handle = ref;
+        return std::make_shared<ApiClient>(holder, [handle] { endSession(handle); });
     }};
 
 } // namespace session

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "models/json_value.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// The short option lists ("…/select-data") that the catalog forms and the sale terminal offer.
+
+class Category {
+public:
+    Category();
+
+    static Category fromJson(const json::Value& value);
+
+    qint64 id() const { return _id; }
+    const QString& name() const { return _name; }
+
+private:
+    qint64 _id = 0;
+    QString _name;
+};
+
+class Unit {
+public:
+    Unit();
+
+    static Unit fromJson(const json::Value& value);
+
+    qint64 id() const { return _id; }
+    const QString& name() const { return _name; }
+    const QString& symbol() const { return _symbol; }
+
+private:
+    qint64 _id = 0;
+    QString _name;
+    QString _symbol;
+};
+
+class BranchOption {
+public:
+    BranchOption();
+
+    static BranchOption fromJson(const json::Value& value);
+
+    qint64 id() const { return _id; }
+    const QString& name() const { return _name; }
+    bool isDefault() const { return _isDefault; }
+
+private:
+    qint64 _id = 0;
+    QString _name;
+    bool _isDefault = false;
+};
+
+// A warehouse, owned by one branch and possibly shared with others for selling.
+class WarehouseOption {
+public:
+    WarehouseOption();
+
+    static WarehouseOption fromJson(const json::Value& value);
+
+    qint64 id() const { return _id; }
+    const QString& name() const { return _name; }
+    bool isDefault() const { return _isDefault; }
+    bool allowsSales() const { return _allowsSales; }
+    // The branch that owns the warehouse.
+    qint64 branchId() const { return _branchId; }
+    const QString& branchName() const { return _branchName; }
+    // Other branches the warehouse is shared with, in the server's order.
+    const std::vector<qint64>& sharedBranchIds() const { return _sharedBranchIds; }
+
+    bool sellsFrom(qint64 branchId) const;
+
+private:
+    qint64 _id = 0;
+    QString _name;
+    bool _isDefault = false;
+    bool _allowsSales = true;
+    qint64 _branchId = 0;
+    QString _branchName;
+    std::vector<qint64> _sharedBranchIds;
+};
+
+class CustomerOption {
+public:
+    CustomerOption();
+
+    static CustomerOption fromJson(const json::Value& value);
+
+    qint64 id() const { return _id; }
+    const QString& name() const { return _name; }
+    // Document and phone, "CI 123 · 777"; absent when the customer has neither.
+    const std::optional<QString>& hint() const { return _hint; }
+    // The shop's walk-in customer.
+    bool isWalkIn() const { return _isWalkIn; }
+
+private:
+    qint64 _id = 0;
+    QString _name;
+    std::optional<QString> _hint;
+    bool _isWalkIn = false;
+};

@@ -1,0 +1,179 @@
+#include "core/api/api_exception.h"
+#include "core/offline/read_cache.h"
+#include "core/session/session_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/session/session_providers.h"
+#include "platform/memory_secure_store.h"
+#include "platform/prefs_store.h"
+#include "platform/state/state.h"
+#include "support/await_task.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Starts the built sample server and gives its base URL from the line it prints.
+QString startServer(QProcess& process, const QStringList& arguments) {
+    process.setProgram(QStringLiteral(SAMPLE_SERVER_PATH));
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted(10000))
+        return {};
+    (void)QTest::qWaitFor(
+        [&] { return process.canReadLine() || process.state() != QProcess::Running; }, 10000);
+    if (!process.canReadLine())
+        return {};
+    static const QRegularExpression line(
+        QStringLiteral("^sample-server listening on (http:\\/\\/127\\.0\\.0\\.1:[1-9][0-9]*)\\n$"));
+    const auto match = line.match(QString::fromUtf8(process.readLine()));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void stopServer(QProcess& process) {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+// A handle into the container, for calling the read cache the way providers do.
+const state::Provider<std::optional<state::Ref>> handleProvider{
+    QStringLiteral("handle"), [](state::Ref& ref) { return std::optional<state::Ref>(ref); }};
+
+} // namespace
+
+// One session against the real sample server: sign in, read, outlive the access token, lose
+// the server, sign out.
+class TestSampleSession : public QObject {
+    Q_OBJECT
+    QProcess process;
+    QTemporaryDir folder;
+    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
+    std::shared_ptr<SessionHolder> holder;
+    std::shared_ptr<PreferencesStore> prefs;
+    std::unique_ptr<state::Container> container;
+    json::Value onlineCompany;
+
+    template <typename P> typename P::Value settled(const P& provider) {
+        (void)QTest::qWaitFor([&] { return !container->read(provider).isLoading(); }, 10000);
+        return container->read(provider);
+    }
+    // Fetched again, the earlier value kept until the answer.
+    template <typename P> typename P::Value reread(const P& provider) {
+        container->invalidate(provider);
+        return settled(provider);
+    }
+    state::Ref handle() { return *container->read(handleProvider); }
+
+private slots:
+    void initTestCase() {
+        const QString baseUrl = startServer(process, {"--port", "0", "--access-ttl", "2"});
+        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not print its listening line");
+        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
+        QVERIFY(folder.isValid());
+        AWAIT(opened, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
+        prefs = opened;
+        holder = std::make_shared<SessionHolder>(store);
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            session::sessionHolderProvider.overrideWithValue(holder),
+            preferences::preferencesProvider.overrideWithValue(prefs)});
+        container->setRetryDelayScale(0.001);
+    }
+    void cleanupTestCase() {
+        container.reset();
+        stopServer(process);
+    }
+
+    void signsIn() {
+        auto& session = container->notifier(session::sessionProvider);
+        AWAIT(wrong, session.login("dueno", "otra"));
+        QVERIFY(!wrong.ok);
+        QVERIFY(!wrong.offline);
+        QVERIFY(!wrong.error.isEmpty());
+
+        AWAIT(result, session.login(" dueno ", "dueno123"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(isSignedIn(container->read(session::sessionProvider)));
+        QVERIFY(holder->accessToken());
+        QCOMPARE(store->entries.value(SessionHolder::accessTokenKey), *holder->accessToken());
+    }
+
+    void readsTheUsersCompanyAndProfile() {
+        const auto context = settled(session::tenantContextProvider);
+        QVERIFY(context.hasValue());
+        QCOMPARE(context.value()->organizationId(), std::optional<qint64>(1));
+        QCOMPARE(context.value()->orgRole(), std::optional<OrgRole>(OrgRole::owner));
+        const auto company = settled(session::currentCompanyProvider);
+        QVERIFY(company.value() && company.value()->has_value());
+        QCOMPARE(company.value()->value().name(), QStringLiteral("Comercial Illimani"));
+        const auto profile = settled(session::profileProvider);
+        QVERIFY(profile.value() && profile.value()->has_value());
+        QCOMPARE(profile.value()->value().displayName(), QStringLiteral("Carla Vargas"));
+        const auto companies = settled(session::companiesProvider);
+        QVERIFY(companies.hasValue());
+        QCOMPARE(companies.value()->size(), 2);
+
+        AWAIT(answer, read_cache::cachedGet(handle(), "/organizations/current"));
+        onlineCompany = answer;
+        QVERIFY(onlineCompany.is_object());
+    }
+
+    void outlivesTheAccessToken() {
+        const QString first = *holder->accessToken();
+        // Reads go on until one meets the expired token and renews it.
+        const auto renewed = [&] {
+            if (!container->read(session::tenantContextProvider).isLoading())
+                container->invalidate(session::tenantContextProvider);
+            return holder->accessToken() && *holder->accessToken() != first;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(renewed(), 15000);
+        const auto context = settled(session::tenantContextProvider);
+        QVERIFY(!context.hasError());
+        QCOMPARE(context.value()->organizationId(), std::optional<qint64>(1));
+        QVERIFY(isSignedIn(container->read(session::sessionProvider)));
+        QCOMPARE(store->entries.value(SessionHolder::accessTokenKey), *holder->accessToken());
+    }
+
+    void readsFromTheCacheOnceTheServerIsGone() {
+        stopServer(process);
+        const auto api = container->read(session::apiClientProvider);
+        const auto unreachable = support::awaitError(api->get("/organizations/current"));
+        QVERIFY(support::holds<ApiException>(unreachable));
+        try {
+            std::rethrow_exception(unreachable);
+        } catch (const ApiException& error) {
+            QVERIFY(error.offline);
+        }
+
+        AWAIT(cached, read_cache::cachedGet(handle(), "/organizations/current"));
+        QCOMPARE(cached.dump(), onlineCompany.dump());
+        AWAIT(context, read_cache::cachedGet(handle(), "/me/context"));
+        QCOMPARE(context.value("organizationId", 0), 1);
+
+        const auto company = reread(session::currentCompanyProvider);
+        QVERIFY(company.value() && company.value()->has_value());
+        QCOMPARE(company.value()->value().name(), QStringLiteral("Comercial Illimani"));
+        const auto tenant = reread(session::tenantContextProvider);
+        QVERIFY(!tenant.hasError());
+        QCOMPARE(tenant.value()->orgRole(), std::optional<OrgRole>(OrgRole::owner));
+        QVERIFY(isSignedIn(container->read(session::sessionProvider)));
+    }
+
+    void signsOut() {
+        AWAIT_VOID(container->notifier(session::sessionProvider).logout());
+        QVERIFY(!isSignedIn(container->read(session::sessionProvider)));
+        QVERIFY(!isExpired(container->read(session::sessionProvider)));
+        QCOMPARE(holder->accessToken(), std::nullopt);
+        QVERIFY(store->entries.isEmpty());
+        QVERIFY(prefs->keys().filter(QRegularExpression("^cache:")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSampleSession)
+#include "tst_sample_session.moc"
