@@ -103,6 +103,8 @@ void loadQueueOf10000(benchmark::State& state) {
             state.SkipWithError("the queue did not load whole");
         state.PauseTiming();
         container.reset();
+        // The last copy of the read list goes with the future's watcher; not part of a load.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["file_bytes"] = double(QFile(path).size());
