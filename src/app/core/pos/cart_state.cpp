@@ -59,19 +59,12 @@ money::Decimal CartState::subtotal() const {
 }
 
 money::Decimal CartState::discountValue() const {
-    const money::Decimal subtotal = this->subtotal();
-    money::Decimal value;
-    if (_discountCode)
-        value = _codeDiscount.value_or(money::Decimal());
-    else
-        value = typedAmount(_discount);
-    if (value < money::Decimal::zero())
-        return {};
-    return std::min(value, subtotal);
+    return _discountWithin(subtotal());
 }
 
 money::Decimal CartState::total() const {
-    return subtotal() - discountValue();
+    const money::Decimal subtotal = this->subtotal();
+    return subtotal - _discountWithin(subtotal);
 }
 
 money::Decimal CartState::itemsCount() const {
@@ -133,7 +126,7 @@ PartsMap CartState::mixedParts() const {
         if (i != automatic)
             others += typedAmount(entries[i].amount);
     }
-    const money::Decimal rest = subtotal() - discountValue() - others;
+    const money::Decimal rest = total() - others;
     QString filled;
     if (rest > money::Decimal::zero())
         filled = rest.toFixed(2).replace(u'.', u',');
@@ -178,22 +171,34 @@ std::optional<money::Decimal> CartState::change() const {
 
 json::Value CartState::itemsPayload() const {
     json::Value items = json::Value::array();
+    items.get_ref<json::Value::array_t&>().reserve(_lines->size());
     for (const CartLine& line : *_lines) {
-        json::Value item = json::Value::object();
+        json::Value& item = items.emplace_back(json::Value::object());
         item["product_id"] = line.product().id();
         if (line.variant())
             item["variant_id"] = line.variant()->id();
         item["quantity"] = money::toJson(line.quantity());
-        if (!line.modifiers().empty()) {
-            json::Value modifiers = json::Value::array();
-            for (const PickedModifier& modifier : line.modifiers())
-                modifiers.push_back(
-                    {{"option_id", modifier.optionId()}, {"quantity", modifier.quantity()}});
-            item["modifiers"] = std::move(modifiers);
+        if (line.modifiers().empty())
+            continue;
+        json::Value& modifiers = item["modifiers"] = json::Value::array();
+        for (const PickedModifier& modifier : line.modifiers()) {
+            json::Value& pick = modifiers.emplace_back(json::Value::object());
+            pick["option_id"] = modifier.optionId();
+            pick["quantity"] = modifier.quantity();
         }
-        items.push_back(std::move(item));
     }
     return items;
+}
+
+money::Decimal CartState::_discountWithin(const money::Decimal& subtotal) const {
+    money::Decimal value;
+    if (_discountCode)
+        value = _codeDiscount.value_or(money::Decimal());
+    else
+        value = typedAmount(_discount);
+    if (value < money::Decimal::zero())
+        return {};
+    return std::min(value, subtotal);
 }
 
 money::Decimal CartState::typedAmount(const QString& text) {

@@ -108,6 +108,8 @@ public:
     static money::Decimal typedAmount(const QString& text);
 
 private:
+    money::Decimal _discountWithin(const money::Decimal& subtotal) const;
+
     std::shared_ptr<const std::vector<CartLine>> _lines;
     std::optional<qint64> _customerId;
     std::optional<QString> _customerName;
