@@ -1,5 +1,7 @@
 #include "models/business_vertical.h"
 
+#include "models/api_code.h"
+
 namespace {
 
 struct Row {
@@ -24,17 +26,11 @@ const std::array<BusinessVertical, 2>& BusinessVertical::values() {
 }
 
 std::optional<BusinessVertical> BusinessVertical::fromApi(const json::Value& value) {
-    if (!value.is_string())
-        return std::nullopt;
-    return fromApi(QString::fromStdString(value.get_ref<const std::string&>()));
+    return api_code::find<BusinessVertical>(value);
 }
 
 std::optional<BusinessVertical> BusinessVertical::fromApi(const QString& text) {
-    for (const BusinessVertical vertical : values()) {
-        if (vertical.api() == text)
-            return vertical;
-    }
-    return std::nullopt;
+    return api_code::find<BusinessVertical>(text);
 }
 
 QString BusinessVertical::api() const {

@@ -1,5 +1,6 @@
 #include "models/catalog_options.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 #include <QStringList>
@@ -12,22 +13,14 @@ QString dash() {
     return QStringLiteral("—");
 }
 
-QString nameOf(const json::Value& value) {
-    return json::asString(json::at(value, "name")).value_or(dash());
-}
-
-qint64 idOf(const json::Value& value) {
-    return json::asInt(json::at(value, "id")).value_or(0);
-}
-
 } // namespace
 
 Category::Category() : _name(dash()) {}
 
 Category Category::fromJson(const json::Value& value) {
     Category category;
-    category._id = idOf(value);
-    category._name = nameOf(value);
+    category._id = fields::integer(value, "id", 0);
+    category._name = fields::text(value, "name", dash());
     return category;
 }
 
@@ -35,9 +28,9 @@ Unit::Unit() : _name(dash()) {}
 
 Unit Unit::fromJson(const json::Value& value) {
     Unit unit;
-    unit._id = idOf(value);
-    unit._name = nameOf(value);
-    unit._symbol = json::asString(json::at(value, "symbol")).value_or(QString());
+    unit._id = fields::integer(value, "id", 0);
+    unit._name = fields::text(value, "name", dash());
+    unit._symbol = fields::text(value, "symbol", QString());
     return unit;
 }
 
@@ -45,8 +38,8 @@ BranchOption::BranchOption() : _name(dash()) {}
 
 BranchOption BranchOption::fromJson(const json::Value& value) {
     BranchOption branch;
-    branch._id = idOf(value);
-    branch._name = nameOf(value);
+    branch._id = fields::integer(value, "id", 0);
+    branch._name = fields::text(value, "name", dash());
     branch._isDefault = json::boolOrFalse(json::at(value, "is_default"));
     return branch;
 }
@@ -56,16 +49,16 @@ WarehouseOption::WarehouseOption() : _name(dash()), _branchName(dash()) {}
 WarehouseOption WarehouseOption::fromJson(const json::Value& value) {
     const json::Value& branch = json::at(value, "branch");
     WarehouseOption warehouse;
-    warehouse._id = idOf(value);
-    warehouse._name = nameOf(value);
+    warehouse._id = fields::integer(value, "id", 0);
+    warehouse._name = fields::text(value, "name", dash());
     warehouse._isDefault = json::boolOrFalse(json::at(value, "is_default"));
     warehouse._allowsSales = json::trueUnlessFalse(json::at(value, "allows_sales"));
-    warehouse._branchId = idOf(branch);
-    warehouse._branchName = nameOf(branch);
+    warehouse._branchId = fields::integer(branch, "id", 0);
+    warehouse._branchName = fields::text(branch, "name", dash());
     const json::Value& shares = json::at(value, "shares");
     if (shares.is_array()) {
         for (const auto& share : shares) {
-            if (const auto id = json::asInt(json::at(json::at(share, "branch"), "id")))
+            if (const auto id = fields::integer(json::at(share, "branch"), "id"))
                 warehouse._sharedBranchIds.push_back(*id);
         }
     }
@@ -81,18 +74,18 @@ CustomerOption::CustomerOption() : _name(dash()) {}
 
 CustomerOption CustomerOption::fromJson(const json::Value& value) {
     CustomerOption customer;
-    customer._id = idOf(value);
-    customer._name = nameOf(value);
+    customer._id = fields::integer(value, "id", 0);
+    customer._name = fields::text(value, "name", dash());
     QStringList parts;
-    const QString document = json::asString(json::at(value, "document")).value_or(QString());
+    const QString document = fields::text(value, "document", QString());
     if (!document.isEmpty()) {
-        const QString type = json::asString(json::at(value, "document_type")).value_or(QString());
+        const QString type = fields::text(value, "document_type", QString());
         const QString part = (type + u' ' + document).trimmed();
         // A document of blanks alone would leave a stray separator.
         if (!part.isEmpty())
             parts.append(part);
     }
-    const QString phone = json::asString(json::at(value, "phone")).value_or(QString());
+    const QString phone = fields::text(value, "phone", QString());
     if (!phone.isEmpty())
         parts.append(phone);
     if (!parts.isEmpty())

@@ -1,5 +1,7 @@
 #include "models/feature.h"
 
+#include "models/api_code.h"
+
 namespace {
 
 struct Row {
@@ -41,17 +43,11 @@ const std::array<Feature, Feature::count>& Feature::values() {
 }
 
 std::optional<Feature> Feature::fromApi(const json::Value& value) {
-    if (!value.is_string())
-        return std::nullopt;
-    return fromApi(QString::fromStdString(value.get_ref<const std::string&>()));
+    return api_code::find<Feature>(value);
 }
 
 std::optional<Feature> Feature::fromApi(const QString& text) {
-    for (const Feature feature : values()) {
-        if (feature.api() == text)
-            return feature;
-    }
-    return std::nullopt;
+    return api_code::find<Feature>(text);
 }
 
 QString Feature::api() const {

@@ -155,7 +155,7 @@ bool trueUnlessFalse(const Value& value) {
 }
 
 bool trueOnlyIfTrue(const Value& value) {
-    return value.is_boolean() && value.get<bool>();
+    return boolOrFalse(value);
 }
 
 Value parse(std::string_view text, int maxDepth) {

@@ -1,5 +1,6 @@
 #include "models/my_profile.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 #include <QStringList>
@@ -34,17 +35,14 @@ QString _firstLetter(QStringView word) {
 } // namespace
 
 MyProfile MyProfile::fromJson(const json::Value& value) {
-    const auto text = [&value](std::string_view key) {
-        return json::asString(json::at(value, key));
-    };
     MyProfile profile;
-    profile._id = json::asInt(json::at(value, "id")).value_or(0);
-    profile._username = text("username").value_or(QString());
-    profile._name = text("name");
-    profile._lastName = text("last_name");
-    profile._email = text("email");
-    profile._mobile = text("mobile");
-    profile._avatarUrl = text("avatar_url");
+    profile._id = fields::integer(value, "id", 0);
+    profile._username = fields::text(value, "username", QString());
+    profile._name = fields::text(value, "name");
+    profile._lastName = fields::text(value, "last_name");
+    profile._email = fields::text(value, "email");
+    profile._mobile = fields::text(value, "mobile");
+    profile._avatarUrl = fields::text(value, "avatar_url");
     return profile;
 }
 

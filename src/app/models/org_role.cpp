@@ -1,5 +1,7 @@
 #include "models/org_role.h"
 
+#include "models/api_code.h"
+
 namespace {
 
 struct Row {
@@ -34,17 +36,11 @@ const std::array<OrgRole, 5>& OrgRole::values() {
 }
 
 std::optional<OrgRole> OrgRole::fromApi(const json::Value& value) {
-    if (!value.is_string())
-        return std::nullopt;
-    return fromApi(QString::fromStdString(value.get_ref<const std::string&>()));
+    return api_code::find<OrgRole>(value);
 }
 
 std::optional<OrgRole> OrgRole::fromApi(const QString& text) {
-    for (const OrgRole role : values()) {
-        if (role.api() == text)
-            return role;
-    }
-    return std::nullopt;
+    return api_code::find<OrgRole>(text);
 }
 
 QString OrgRole::api() const {

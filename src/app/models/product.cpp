@@ -1,5 +1,6 @@
 #include "models/product.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 #include <algorithm>
@@ -14,35 +15,15 @@ QString zero() {
     return QStringLiteral("0");
 }
 
-QString textOr(const json::Value& value, const QString& fallback) {
-    return json::asString(value).value_or(fallback);
-}
-
-// Elements are read in place: `json::at` on a non-object gives null, which reads the same as
-// the empty object `json::asJsonList` would put there, and a large catalog is not copied.
-template <class T> std::vector<T> listOf(const json::Value& value) {
-    std::vector<T> list;
-    if (!value.is_array())
-        return list;
-    list.reserve(value.size());
-    for (const auto& element : value)
-        list.push_back(T::fromJson(element));
-    return list;
-}
-
-bool isFalse(const json::Value& value) {
-    return value.is_boolean() && !value.get<bool>();
-}
-
 } // namespace
 
 ProductVariant::ProductVariant() : _name(dash()), _priceDelta(zero()) {}
 
 ProductVariant ProductVariant::fromJson(const json::Value& value) {
     ProductVariant variant;
-    variant._id = json::asInt(json::at(value, "id")).value_or(0);
-    variant._name = textOr(json::at(value, "name"), dash());
-    variant._priceDelta = textOr(json::at(value, "price_delta"), zero());
+    variant._id = fields::integer(value, "id", 0);
+    variant._name = fields::text(value, "name", dash());
+    variant._priceDelta = fields::text(value, "price_delta", zero());
     variant._isDefault = json::boolOrFalse(json::at(value, "is_default"));
     variant._enabled = json::trueUnlessFalse(json::at(value, "enabled"));
     return variant;
@@ -52,10 +33,10 @@ ModifierOption::ModifierOption() : _name(dash()), _priceDelta(zero()) {}
 
 ModifierOption ModifierOption::fromJson(const json::Value& value) {
     ModifierOption option;
-    option._id = json::asInt(json::at(value, "id")).value_or(0);
-    option._name = textOr(json::at(value, "name"), dash());
-    option._priceDelta = textOr(json::at(value, "price_delta"), zero());
-    option._position = json::asInt(json::at(value, "position")).value_or(0);
+    option._id = fields::integer(value, "id", 0);
+    option._name = fields::text(value, "name", dash());
+    option._priceDelta = fields::text(value, "price_delta", zero());
+    option._position = fields::integer(value, "position", 0);
     return option;
 }
 
@@ -64,19 +45,19 @@ ProductModifierGroup::ProductModifierGroup() : _name(dash()), _extraPrice(zero()
 ProductModifierGroup ProductModifierGroup::fromJson(const json::Value& value) {
     const json::Value& group = json::at(value, "group");
     ProductModifierGroup result;
-    result._id = json::asInt(json::at(group, "id")).value_or(0);
-    result._name = textOr(json::at(group, "name"), dash());
-    result._minSelect = json::asInt(json::at(value, "min_select")).value_or(0);
-    result._maxSelect = json::asInt(json::at(value, "max_select")).value_or(1);
-    result._includedCount = json::asInt(json::at(value, "included_count")).value_or(0);
-    result._extraPriceOverride = json::asString(json::at(value, "extra_price"));
+    result._id = fields::integer(group, "id", 0);
+    result._name = fields::text(group, "name", dash());
+    result._minSelect = fields::integer(value, "min_select", 0);
+    result._maxSelect = fields::integer(value, "max_select", 1);
+    result._includedCount = fields::integer(value, "included_count", 0);
+    result._extraPriceOverride = fields::text(value, "extra_price");
     result._extraPrice =
-        result._extraPriceOverride.value_or(textOr(json::at(group, "extra_price"), zero()));
-    if (!isFalse(json::at(group, "enabled"))) {
+        result._extraPriceOverride.value_or(fields::text(group, "extra_price", zero()));
+    if (json::trueUnlessFalse(json::at(group, "enabled"))) {
         const json::Value& options = json::at(group, "options");
         if (options.is_array()) {
             for (const auto& element : options) {
-                if (!isFalse(json::at(element, "enabled")))
+                if (json::trueUnlessFalse(json::at(element, "enabled")))
                     result._options.push_back(ModifierOption::fromJson(element));
             }
         }
@@ -105,9 +86,9 @@ ComboComponent::ComboComponent() : _name(dash()), _quantity(QStringLiteral("1"))
 ComboComponent ComboComponent::fromJson(const json::Value& value) {
     const json::Value& product = json::at(value, "product");
     ComboComponent component;
-    component._name = textOr(json::at(product, "name"), dash());
-    component._productId = json::asInt(json::at(product, "id")).value_or(0);
-    component._quantity = textOr(json::at(value, "quantity"), component._quantity);
+    component._name = fields::text(product, "name", dash());
+    component._productId = fields::integer(product, "id", 0);
+    component._quantity = fields::text(value, "quantity", component._quantity);
     return component;
 }
 
@@ -116,39 +97,37 @@ Product::Product()
       _minStock(zero()) {}
 
 Product Product::fromJson(const json::Value& value) {
-    const auto text = [&value](std::string_view key) {
-        return json::asString(json::at(value, key));
-    };
     const json::Value& category = json::at(value, "category");
     const json::Value& unit = json::at(value, "unit");
     Product product;
-    product._id = json::asInt(json::at(value, "id")).value_or(0);
-    product._code = text("code").value_or(QString());
-    product._barcode = text("barcode");
-    product._name = text("name").value_or(dash());
-    product._description = text("description");
-    product._kind = text("kind").value_or(product._kind);
-    product._brand = text("brand");
-    product._imageUrl = text("image_url");
-    product._cost = text("cost");
-    product._price = text("price").value_or(zero());
-    product._priceBulk = text("price_bulk").value_or(zero());
+    product._id = fields::integer(value, "id", 0);
+    product._code = fields::text(value, "code", QString());
+    product._barcode = fields::text(value, "barcode");
+    product._name = fields::text(value, "name", dash());
+    product._description = fields::text(value, "description");
+    product._kind = fields::text(value, "kind", product._kind);
+    product._brand = fields::text(value, "brand");
+    product._imageUrl = fields::text(value, "image_url");
+    product._cost = fields::text(value, "cost");
+    product._price = fields::text(value, "price", zero());
+    product._priceBulk = fields::text(value, "price_bulk", zero());
     product._tracksStock = json::boolOrFalse(json::at(value, "tracks_stock"));
-    product._minStock = text("min_stock").value_or(zero());
+    product._minStock = fields::text(value, "min_stock", zero());
     product._enabled = json::trueUnlessFalse(json::at(value, "enabled"));
-    product._categoryId = json::asInt(json::at(category, "id"));
-    product._categoryName = json::asString(json::at(category, "name"));
-    product._categoryColor = json::asString(json::at(category, "color"));
-    product._unitId = json::asInt(json::at(unit, "id"));
-    product._unitSymbol = json::asString(json::at(unit, "symbol"));
+    product._categoryId = fields::integer(category, "id");
+    product._categoryName = fields::text(category, "name");
+    product._categoryColor = fields::text(category, "color");
+    product._unitId = fields::integer(unit, "id");
+    product._unitSymbol = fields::text(unit, "symbol");
     product._allowsDecimals = json::boolOrFalse(json::at(unit, "allows_decimals"));
-    product._stock = text("stock");
-    product._optionName = text("option_name");
-    product._variants = listOf<ProductVariant>(json::at(value, "variants"));
-    product._modifierGroups = listOf<ProductModifierGroup>(json::at(value, "modifier_groups"));
+    product._stock = fields::text(value, "stock");
+    product._optionName = fields::text(value, "option_name");
+    product._variants = fields::list(value, "variants", ProductVariant::fromJson);
+    product._modifierGroups =
+        fields::list(value, "modifier_groups", ProductModifierGroup::fromJson);
     product._tracksMargin = json::trueUnlessFalse(json::at(value, "tracks_margin"));
     product._published = json::trueUnlessFalse(json::at(value, "published"));
-    product._comboComponents = listOf<ComboComponent>(json::at(value, "combo_components"));
+    product._comboComponents = fields::list(value, "combo_components", ComboComponent::fromJson);
     return product;
 }
 

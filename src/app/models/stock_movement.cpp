@@ -1,5 +1,6 @@
 #include "models/stock_movement.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 StockMovement::StockMovement()
@@ -21,24 +22,20 @@ const labels::CodeTable& StockMovement::typeLabels() {
 }
 
 StockMovement StockMovement::fromJson(const json::Value& value) {
-    const auto text = [&value](std::string_view key) {
-        return json::asString(json::at(value, key));
-    };
     const json::Value& product = json::at(value, "product");
     StockMovement movement;
-    movement._id = json::asInt(json::at(value, "id")).value_or(0);
-    movement._type = text("type").value_or(movement._type);
-    movement._quantity = text("quantity").value_or(movement._quantity);
-    movement._balanceAfter = text("balance_after").value_or(movement._balanceAfter);
-    movement._reference = text("reference");
-    movement._notes = text("notes");
-    movement._created = text("created");
-    movement._saleId = json::asInt(json::at(json::at(value, "sale"), "id"));
-    movement._warehouseName = json::asString(json::at(json::at(value, "warehouse"), "name"))
-                                  .value_or(movement._warehouseName);
-    movement._productName =
-        json::asString(json::at(product, "name")).value_or(movement._productName);
-    movement._unitSymbol = json::asString(json::at(json::at(product, "unit"), "symbol"));
+    movement._id = fields::integer(value, "id", 0);
+    movement._type = fields::text(value, "type", movement._type);
+    movement._quantity = fields::text(value, "quantity", movement._quantity);
+    movement._balanceAfter = fields::text(value, "balance_after", movement._balanceAfter);
+    movement._reference = fields::text(value, "reference");
+    movement._notes = fields::text(value, "notes");
+    movement._created = fields::text(value, "created");
+    movement._saleId = fields::integer(json::at(value, "sale"), "id");
+    movement._warehouseName =
+        fields::text(json::at(value, "warehouse"), "name", movement._warehouseName);
+    movement._productName = fields::text(product, "name", movement._productName);
+    movement._unitSymbol = fields::text(json::at(product, "unit"), "symbol");
     return movement;
 }
 

@@ -1,5 +1,6 @@
 #include "models/stock_row.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 StockRow::StockRow()
@@ -10,14 +11,13 @@ StockRow StockRow::fromJson(const json::Value& value) {
     const json::Value& product = json::at(value, "product");
     StockRow row;
     row._loaded = json::trueUnlessFalse(json::at(value, "loaded"));
-    row._id = json::asInt(json::at(value, "id")).value_or(0);
-    row._quantity = json::asString(json::at(value, "quantity")).value_or(row._quantity);
-    row._warehouseName =
-        json::asString(json::at(json::at(value, "warehouse"), "name")).value_or(row._warehouseName);
-    row._productCode = json::asString(json::at(product, "code")).value_or(QString());
-    row._productName = json::asString(json::at(product, "name")).value_or(row._productName);
-    row._minStock = json::asString(json::at(product, "min_stock")).value_or(row._minStock);
-    row._unitSymbol = json::asString(json::at(json::at(product, "unit"), "symbol"));
-    row._categoryName = json::asString(json::at(json::at(product, "category"), "name"));
+    row._id = fields::integer(value, "id", 0);
+    row._quantity = fields::text(value, "quantity", row._quantity);
+    row._warehouseName = fields::text(json::at(value, "warehouse"), "name", row._warehouseName);
+    row._productCode = fields::text(product, "code", QString());
+    row._productName = fields::text(product, "name", row._productName);
+    row._minStock = fields::text(product, "min_stock", row._minStock);
+    row._unitSymbol = fields::text(json::at(product, "unit"), "symbol");
+    row._categoryName = fields::text(json::at(product, "category"), "name");
     return row;
 }

@@ -1,18 +1,18 @@
 #include "models/tenant_context.h"
 
+#include "models/field_readers.h"
 #include "models/json.h"
 
 TenantContext TenantContext::fromJson(const json::Value& value) {
     TenantContext context;
-    context._userId = json::asInt(json::at(value, "userId"));
-    context._username = json::asString(json::at(value, "username"));
-    context._organizationId = json::asInt(json::at(value, "organizationId"));
+    context._userId = fields::integer(value, "userId");
+    context._username = fields::text(value, "username");
+    context._organizationId = fields::integer(value, "organizationId");
     context._orgRole = OrgRole::fromApi(json::at(value, "orgRole"));
     context._platformRoles = json::asStringList(json::at(value, "platformRoles"));
-    context._branchId = json::asInt(json::at(value, "branchId"));
-    context._serviceSuspended =
-        json::asString(json::at(value, "serviceStatus")) == QStringLiteral("SUSPENDED");
-    context._serviceNote = json::asString(json::at(value, "serviceNote"));
+    context._branchId = fields::integer(value, "branchId");
+    context._serviceSuspended = fields::text(value, "serviceStatus") == QStringLiteral("SUSPENDED");
+    context._serviceNote = fields::text(value, "serviceNote");
     context._mustChangePassword = json::boolOrFalse(json::at(value, "mustChangePassword"));
     // A module the client does not know yet is ignored rather than failing the whole context.
     for (const QString& text : json::asStringList(json::at(value, "features"))) {

@@ -72,7 +72,7 @@ FieldSheet::FieldSheet(Options options, QWidget* parent)
     body()->addSpacing(4);
     _button = new QPushButton(QStringLiteral("Guardar"));
     _button->setObjectName(QStringLiteral("fieldSave"));
-    _button->setProperty("size", QStringLiteral("large"));
+    _button->setProperty("buttonSize", QStringLiteral("large"));
     _button->setCursor(Qt::PointingHandCursor);
     connect(_button, &QPushButton::clicked, this, &FieldSheet::_submit);
     body()->addWidget(_button);

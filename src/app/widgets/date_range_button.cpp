@@ -1,0 +1,95 @@
+#include "widgets/date_range_button.h"
+
+#include "core/dates.h"
+#include "core/fonts.h"
+#include "core/session/session_data_providers.h"
+#include "core/theme/theme.h"
+#include "platform/state/state.h"
+#include "widgets/app_sheet.h"
+#include "widgets/range_sheet.h"
+
+#include <QIconEngine>
+#include <QPainter>
+
+namespace {
+
+constexpr char32_t calendarGlyph = 0xE063;
+constexpr int glyphSize = 16;
+
+// The glyph in the outline button's label colour of the theme applied when it is drawn.
+class GlyphIcon : public QIconEngine {
+public:
+    explicit GlyphIcon(char32_t glyph) : _glyph(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        QColor ink = theme::current().button.outline.label;
+        if (mode == QIcon::Disabled)
+            ink = theme::withOpacity(ink, 0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        painter->setFont(fonts::iconFont(rect.height()));
+        painter->setPen(ink);
+        painter->drawText(rect, Qt::AlignCenter, fonts::iconText(_glyph));
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return pixmap;
+    }
+    QIconEngine* clone() const override { return new GlyphIcon(_glyph); }
+
+private:
+    char32_t _glyph;
+};
+
+} // namespace
+
+DateRangeButton::DateRangeButton(std::optional<DayRange> value,
+                                 std::function<void(DayRange)> onChanged, QString placeholder,
+                                 QWidget* parent)
+    : QPushButton(parent), _value(std::move(value)), _onChanged(std::move(onChanged)),
+      _placeholder(std::move(placeholder)) {
+    setObjectName(QStringLiteral("dateRangeButton"));
+    setProperty("variant", QStringLiteral("outline"));
+    setProperty("buttonSize", QStringLiteral("small"));
+    setCursor(Qt::PointingHandCursor);
+    setIcon(QIcon(new GlyphIcon(calendarGlyph)));
+    setIconSize(QSize(glyphSize, glyphSize));
+    setValue(_value);
+    connect(this, &QPushButton::clicked, this, &DateRangeButton::open);
+    state::watch(this, session::currentCompanyProvider,
+                 [this](const state::AsyncValue<std::optional<Company>>& company) {
+                     // Loading or failed: no company, so period start day 1 and no opening date.
+                     _company = company.value() ? *company.value() : std::nullopt;
+                 });
+}
+
+void DateRangeButton::setValue(std::optional<DayRange> value) {
+    _value = std::move(value);
+    setText(_value ? _value->label() : _placeholder);
+}
+
+void DateRangeButton::open() {
+    const DayRange initial =
+        _value.value_or(DayRange(dates::daysAgoIso(13), dates::todayIso()));
+    const int startDay = _company ? _company->periodStartDay() : 1;
+    const std::optional<QString> openedOn = _company ? _company->openedOn() : std::nullopt;
+    auto picking = _pick(this, initial, _value, startDay, openedOn);
+    Q_UNUSED(picking); // ends by itself when the sheet closes
+}
+
+QCoro::Task<void> DateRangeButton::_pick(QPointer<DateRangeButton> button, DayRange initial,
+                                         std::optional<DayRange> current, int periodStartDay,
+                                         std::optional<QString> openedOn) {
+    const app_sheet::Builder build = [initial, current, periodStartDay, openedOn] {
+        return new RangeSheet(initial, current, periodStartDay, openedOn);
+    };
+    const std::optional<DayRange> picked =
+        co_await app_sheet::showAppSheet<DayRange>(button.data(), build);
+    if (!picked || !button || !button->_onChanged)
+        co_return;
+    button->_onChanged(*picked);
+}

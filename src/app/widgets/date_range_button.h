@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/day_range.h"
+#include "models/company.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <optional>
+
+// A small button with the range in force (or the placeholder without one). Pressing it opens
+// the "Período" sheet; the range picked there goes to onChanged, also when it equals the
+// present one. The caller keeps the range and hands it back with setValue.
+class DateRangeButton : public QPushButton {
+    Q_OBJECT
+public:
+    DateRangeButton(std::optional<DayRange> value, std::function<void(DayRange)> onChanged,
+                    QString placeholder, QWidget* parent = nullptr);
+
+    const std::optional<DayRange>& value() const { return _value; }
+    void setValue(std::optional<DayRange> value);
+
+private:
+    void open();
+    static QCoro::Task<void> _pick(QPointer<DateRangeButton> button, DayRange initial,
+                                   std::optional<DayRange> current, int periodStartDay,
+                                   std::optional<QString> openedOn);
+
+    std::optional<DayRange> _value;
+    std::function<void(DayRange)> _onChanged;
+    QString _placeholder;
+    std::optional<Company> _company;
+};

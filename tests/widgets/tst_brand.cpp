@@ -1,0 +1,323 @@
+#include "core/brand_motion.h"
+#include "core/fonts.h"
+#include "core/reduced_motion.h"
+#include "core/theme/motion.h"
+#include "core/theme/theme.h"
+#include "features/auth/brand_panel.h"
+#include "platform/url_opener.h"
+#include "widgets/brand_accents.h"
+#include "widgets/brand_loader.h"
+#include "widgets/legal_links.h"
+#include "widgets/marching_dashes.h"
+#include "widgets/notify_host.h"
+#include "widgets/text_block.h"
+
+#include <QAbstractAnimation>
+#include <QGraphicsEffect>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+qreal drawnLength(const QList<MarchingDashes::Span>& spans) {
+    qreal total = 0;
+    for (const MarchingDashes::Span& span : spans)
+        total += span.end - span.start;
+    return total;
+}
+
+qreal perimeter(const QPolygonF& closed) {
+    qreal total = 0;
+    for (qsizetype i = 1; i < closed.size(); ++i)
+        total += QLineF(closed[i - 1], closed[i]).length();
+    return total;
+}
+
+QStringList running(const QWidget* root) {
+    QStringList names;
+    for (const QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>()) {
+        if (!a->objectName().isEmpty() && a->state() == QAbstractAnimation::Running)
+            names << a->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+// Restores the platform's answer after a test changed it.
+struct MotionSetting {
+    explicit MotionSetting(bool reduced) { reduced_motion::set(reduced); }
+    ~MotionSetting() { reduced_motion::set(std::nullopt); }
+};
+
+struct Opened {
+    QList<QUrl> urls;
+    bool succeed = true;
+};
+
+} // namespace
+
+class TestBrand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::applyTheme(theme::appTheme(theme::Brightness::light));
+    }
+
+    void init() { theme::setAnimationsEnabled(false); }
+    void cleanup() {
+        url_opener::setOpener({});
+        qunsetenv("TENDAL_WEB_URL");
+    }
+
+    // The dashes divide any outline evenly: n = L / (dash + gap) rounded, at least 1.
+    void dashesDivideTheOutline_data() {
+        QTest::addColumn<qreal>("length");
+        QTest::addColumn<qreal>("animation");
+        QTest::addColumn<int>("periods");
+        QTest::addColumn<int>("pieces");
+        // 100 / 15 = 6.67 gives 7 periods.
+        QTest::newRow("at rest") << 100.0 << 0.0 << 7 << 7;
+        // One dash crosses the start of the outline and is drawn in two pieces.
+        QTest::newRow("half way") << 100.0 << 0.5 << 7 << 8;
+        QTest::newRow("a full period on") << 100.0 << 1.0 << 7 << 7;
+        // 1.5 periods round away from zero.
+        QTest::newRow("a half rounds up") << 22.5 << 0.0 << 2 << 2;
+        QTest::newRow("shorter than 1.5 periods") << 20.0 << 0.25 << 1 << 2;
+        QTest::newRow("rounding gives 0") << 5.0 << 0.0 << 1 << 1;
+    }
+
+    void dashesDivideTheOutline() {
+        QFETCH(qreal, length);
+        QFETCH(qreal, animation);
+        QFETCH(int, periods);
+        QFETCH(int, pieces);
+        const qreal dash = 9;
+        const qreal gap = 6;
+        const QList<MarchingDashes::Span> spans =
+            MarchingDashes::spans(length, dash, gap, animation);
+        QCOMPARE(spans.size(), pieces);
+        const qreal period = length / periods;
+        QVERIFY(qAbs(drawnLength(spans) - periods * period * dash / (dash + gap)) < 1e-6);
+        for (const MarchingDashes::Span& span : spans) {
+            QVERIFY(span.start >= 0 && span.end <= length && span.end > span.start);
+            QVERIFY(span.end - span.start <= period * dash / (dash + gap) + 1e-9);
+        }
+    }
+
+    void dashesMoveOnePeriodPerRun() {
+        const qreal period = 100.0 / 7;
+        const QList<MarchingDashes::Span> rest = MarchingDashes::spans(100, 9, 6, 0);
+        const QList<MarchingDashes::Span> quarter = MarchingDashes::spans(100, 9, 6, 0.25);
+        QCOMPARE(rest.first().start, 0.0);
+        // The second dash of the moved pattern is the first of the resting one, a quarter on.
+        QVERIFY(qAbs(quarter[1].start - (rest[0].start + period / 4)) < 1e-9);
+    }
+
+    void theOutlineIsInsetByHalfTheStroke_data() {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("stroke");
+        QTest::addColumn<qreal>("length");
+        // No radius: a pill of the inset box, 98 × 42.
+        QTest::newRow("pill") << QRectF(0, 0, 100, 44) << -1.0 << 2.0
+                              << 2 * (98.0 - 42.0) + M_PI * 42.0;
+        QTest::newRow("rounded square")
+            << QRectF(0, 0, 119, 119) << 32.25 << 2.5
+            << 4 * (116.5 - 2 * 32.25) + 2 * M_PI * 32.25;
+    }
+
+    void theOutlineIsInsetByHalfTheStroke() {
+        QFETCH(QRectF, box);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, stroke);
+        QFETCH(qreal, length);
+        const MarchingDashes dashes(0, radius < 0 ? std::nullopt : std::optional<qreal>(radius),
+                                    stroke, 9, 6);
+        const QPolygonF outline = dashes.outline(box);
+        QCOMPARE(outline.boundingRect(),
+                 box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
+        QVERIFY2(qAbs(perimeter(outline) - length) < 0.5,
+                 qPrintable(QString::number(perimeter(outline))));
+    }
+
+    void thePulseSwellsOnlyAtTheEndOfEachCycle_data() {
+        QTest::addColumn<qreal>("t");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("start") << 0.0 << 1.0;
+        QTest::newRow("before the swell") << 0.71 << 1.0;
+        QTest::newRow("top of the swell") << 0.86 << 1.12;
+        QTest::newRow("end") << 1.0 << 1.0;
+    }
+
+    void thePulseSwellsOnlyAtTheEndOfEachCycle() {
+        QFETCH(qreal, t);
+        QFETCH(qreal, scale);
+        QVERIFY(qAbs(brand_motion::beatScale(t, 0.12) - scale) < 1e-9);
+    }
+
+    void precacheDecodesTheLogo() {
+        QFuture<void> decoding = BrandLoader::precache();
+        QTRY_VERIFY(decoding.isFinished());
+        const QImage logo = BrandLoader::logo();
+        QCOMPARE(logo.size(), QSize(512, 512));
+        // Later calls share the finished decoding.
+        QVERIFY(BrandLoader::precache().isFinished());
+    }
+
+    void precacheCompletesWithABrokenOrMissingPicture_data() {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << true;
+        QTest::newRow("broken") << false;
+    }
+
+    void precacheCompletesWithABrokenOrMissingPicture() {
+        QFETCH(bool, missing);
+        QTemporaryFile broken;
+        QString asset = QStringLiteral(":/assets/images/nothing.png");
+        if (!missing) {
+            QVERIFY(broken.open());
+            broken.write("\x89PNG not really a picture");
+            broken.close();
+            asset = broken.fileName();
+        }
+        QFuture<void> decoding = BrandLoader::precache(asset);
+        QTRY_VERIFY(decoding.isFinished());
+        QVERIFY(BrandLoader::logo(asset).isNull());
+    }
+
+    void legalLinksOpenTheSitesPages_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("privacy") << "https://web.example" << "privacyLink"
+                                 << "https://web.example/privacidad";
+        QTest::newRow("terms") << "https://web.example" << "termsLink"
+                               << "https://web.example/terminos";
+        QTest::newRow("base with a final slash")
+            << "https://web.example/app/" << "termsLink" << "https://web.example/app/terminos";
+    }
+
+    void legalLinksOpenTheSitesPages() {
+        QFETCH(QString, base);
+        QFETCH(QString, link);
+        QFETCH(QString, url);
+        qputenv("TENDAL_WEB_URL", base.toUtf8());
+        auto opened = std::make_shared<Opened>();
+        url_opener::setOpener([opened](const QUrl& u) {
+            opened->urls << u;
+            return true;
+        });
+        LegalLinks links;
+        links.resize(360, 80);
+        links.show();
+        auto* button = links.findChild<QPushButton*>(link);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(opened->urls, QList<QUrl>{QUrl(url)});
+    }
+
+    void aLinkThatCannotOpenNamesTheAddress() {
+        qputenv("TENDAL_WEB_URL", "https://web.example");
+        url_opener::setOpener([](const QUrl&) { return false; });
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* page = new QWidget;
+        auto* links = new LegalLinks(page);
+        auto* host = new NotifyHost(page);
+        column->addWidget(host);
+        window.resize(600, 500);
+        window.show();
+        QTest::mouseClick(links->findChild<QPushButton*>("privacyLink"), Qt::LeftButton);
+        QTRY_VERIFY(window.findChild<TextBlock*>("noticeTitle"));
+        QCOMPARE(window.findChild<TextBlock*>("noticeTitle")->text(),
+                 QStringLiteral("No se pudo abrir"));
+        QCOMPARE(window.findChild<TextBlock*>("noticeDescription")->text(),
+                 QStringLiteral("https://web.example/privacidad"));
+    }
+
+    void theLinksStackWhenNarrow() {
+        LegalLinks links;
+        const int wide = links.sizeHint().width();
+        QCOMPARE(links.heightForWidth(wide), links.sizeHint().height());
+        QVERIFY(links.heightForWidth(wide - 20) > links.sizeHint().height());
+        links.resize(wide - 20, links.heightForWidth(wide - 20));
+        links.show();
+        auto* privacy = links.findChild<QPushButton*>("privacyLink");
+        auto* terms = links.findChild<QPushButton*>("termsLink");
+        QVERIFY(privacy->geometry().bottom() < terms->geometry().top());
+    }
+
+    void thePillRunsItsActionWithItsLabelAnnounced() {
+        int pressed = 0;
+        RainbowPill pill(QStringLiteral("Nueva venta"), [&] { ++pressed; });
+        pill.show();
+        QCOMPARE(pill.semanticLabel(), QStringLiteral("Nueva venta"));
+        QCOMPARE(pill.height(), 44);
+        QTest::mouseClick(&pill, Qt::LeftButton, {}, pill.rect().center());
+        QCOMPARE(pressed, 1);
+    }
+
+    // Reduced motion stops the loader's ring and pulse and the panel's intro and glow; the
+    // panel's pill keeps moving.
+    void animationsFollowReducedMotion_data() {
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<QStringList>("moving");
+        QTest::newRow("loader") << "loader" << false << QStringList{"beat", "march", "show"};
+        QTest::newRow("loader, reduced") << "loader" << true << QStringList{};
+        QTest::newRow("panel") << "panel" << false
+                               << QStringList{"aurora", "beat", "intro", "march"};
+        QTest::newRow("panel, reduced") << "panel" << true << QStringList{"beat", "march"};
+        QTest::newRow("pill, reduced") << "pill" << true << QStringList{"march"};
+    }
+
+    void animationsFollowReducedMotion() {
+        QFETCH(QString, piece);
+        QFETCH(bool, reduced);
+        QFETCH(QStringList, moving);
+        theme::setAnimationsEnabled(true);
+        const MotionSetting setting(reduced);
+        std::unique_ptr<QWidget> widget;
+        if (piece == "loader")
+            widget = std::make_unique<BrandLoader>();
+        else if (piece == "panel")
+            widget = std::make_unique<BrandPanel>();
+        else
+            widget = std::make_unique<RainbowPill>(QStringLiteral("Nueva venta"), [] {});
+        widget->resize(400, 500);
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+        QCOMPARE(running(widget.get()), moving);
+        if (piece == "panel" && reduced) {
+            // Every block stands in its final place, drawn without the entrance effect.
+            for (const char* block : {"brandBlock", "bigBlock", "struckBlock", "simpleBlock"}) {
+                auto* found = widget->findChild<QWidget*>(block);
+                QVERIFY(found);
+                QVERIFY(!found->graphicsEffect());
+            }
+        }
+    }
+
+    void theIntroEndsWithEveryBlockInPlace() {
+        theme::setAnimationsEnabled(true);
+        BrandPanel panel;
+        panel.resize(400, panel.heightForWidth(400));
+        panel.show();
+        auto* intro = panel.findChild<QAbstractAnimation*>("intro");
+        QVERIFY(intro);
+        QCOMPARE(intro->state(), QAbstractAnimation::Running);
+        QVERIFY(panel.findChild<QWidget*>("simpleBlock")->graphicsEffect());
+        intro->setCurrentTime(intro->duration());
+        QTRY_COMPARE(intro->state(), QAbstractAnimation::Stopped);
+        QVERIFY(!panel.findChild<QWidget*>("simpleBlock")->graphicsEffect());
+    }
+};
+
+QTEST_MAIN(TestBrand)
+#include "tst_brand.moc"
