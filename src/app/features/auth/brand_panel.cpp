@@ -178,7 +178,7 @@ public:
         : _text(std::move(text)), _fitText(std::move(fitText)), _struck(struck) {
         setFont(theme::uiFont(bigSize, QFont::DemiBold));
         setAccessibleName(_text);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
@@ -341,7 +341,7 @@ public:
         _text->setWrap(false);
         _pill = new Pill;
         _pill->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
@@ -417,7 +417,7 @@ QWidget* brandBlock() {
 
 BrandPanel::BrandPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("brandPanel"));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 

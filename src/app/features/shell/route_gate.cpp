@@ -14,12 +14,12 @@ Decision decide(const NavItem& item, bool platformOnly,
         return {Outcome::waiting, std::nullopt};
     if (platformOnly && !context->isPlatformStaff())
         return {Outcome::unauthorized, std::nullopt};
-    if (item.feature && !context->hasFeature(*item.feature))
-        return {Outcome::featureOff, item.feature};
-    if (item.superAdminOnly && !context->isSuperAdmin())
-        return {Outcome::unauthorized, std::nullopt};
     if (item.minRole && !context->reaches(*item.minRole))
         return {Outcome::unauthorized, std::nullopt};
+    if (item.superAdminOnly && !context->isSuperAdmin())
+        return {Outcome::unauthorized, std::nullopt};
+    if (item.feature && !context->hasFeature(*item.feature))
+        return {Outcome::featureOff, item.feature};
     return {Outcome::pass, std::nullopt};
 }
 
