@@ -1,5 +1,51 @@
 #include "norvik_app.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/theme.h"
+#include "core/theme_mode.h"
+#include "navigation/app_router.h"
+#include "platform/router/router_view.h"
+#include "platform/router/shell_frame.h"
+#include "platform/state/state.h"
+#include "widgets/adaptive_modals.h"
+#include "widgets/notify_host.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+
+// Qt 6.4 cannot ask the system for its colour scheme; the platform's own palette, read before
+// our theme replaces it, tells a dark desktop apart.
+bool systemIsDark() {
+    static const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return dark;
+}
+
+theme::Brightness brightnessFor(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::light:
+        return theme::Brightness::light;
+    case ThemeMode::dark:
+        return theme::Brightness::dark;
+    case ThemeMode::system:
+        break;
+    }
+    return systemIsDark() ? theme::Brightness::dark : theme::Brightness::light;
+}
+
+} // namespace
+
 NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NorvikApp"));
+    systemIsDark();
+
+    auto* pages = new router::RouterView(state::root().read(router::routerProvider));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new NotifyHost(new AdaptiveModals(pages)));
+
+    state::watch(this, preferences::themeModeProvider,
+                 [](ThemeMode mode) { theme::applyTheme(theme::appTheme(brightnessFor(mode))); });
 }
