@@ -61,8 +61,7 @@ const QStringList fixedPresets{
 
 // A page holding the button, inside a container whose company is `company` (none: it failed).
 struct Page {
-    explicit Page(std::optional<Company> company, std::optional<DayRange> value,
-                  int width = 1024)
+    explicit Page(std::optional<Company> company, std::optional<DayRange> value, int width = 1024)
         : container({session::currentCompanyProvider.overrideWithValue(std::move(company))}) {
         state::setRoot(&container);
         auto* column = new QVBoxLayout(&window);
@@ -115,11 +114,18 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("label");
-        QTest::newRow("one day") << "2025-03-05" << "2025-03-05" << "05/03/2025";
-        QTest::newRow("same year") << "2025-03-05" << "2025-03-10" << "05/03 – 10/03/2025";
-        QTest::newRow("across years") << "2024-12-28" << "2025-01-03"
+        QTest::newRow("one day") << "2025-03-05"
+                                 << "2025-03-05"
+                                 << "05/03/2025";
+        QTest::newRow("same year") << "2025-03-05"
+                                   << "2025-03-10"
+                                   << "05/03 – 10/03/2025";
+        QTest::newRow("across years") << "2024-12-28"
+                                      << "2025-01-03"
                                       << "28/12/2024 – 03/01/2025";
-        QTest::newRow("across months") << "2025-01-31" << "2025-02-01" << "31/01 – 01/02/2025";
+        QTest::newRow("across months") << "2025-01-31"
+                                       << "2025-02-01"
+                                       << "31/01 – 01/02/2025";
     }
 
     void labels() {
@@ -169,9 +175,9 @@ private slots:
             << utc(2025, 3, 31) << 1 << "2025-04-02" << fixedPresets;
         QTest::newRow("in January")
             << utc(2025, 1, 15) << 1 << QString()
-            << QStringList{"Hoy 2025-01-15 2025-01-15",        "Ayer 2025-01-14 2025-01-14",
-                           "7 días 2025-01-09 2025-01-15",     "14 días 2025-01-02 2025-01-15",
-                           "30 días 2024-12-17 2025-01-15",    "Este mes 2025-01-01 2025-01-15",
+            << QStringList{"Hoy 2025-01-15 2025-01-15",       "Ayer 2025-01-14 2025-01-14",
+                           "7 días 2025-01-09 2025-01-15",    "14 días 2025-01-02 2025-01-15",
+                           "30 días 2024-12-17 2025-01-15",   "Este mes 2025-01-01 2025-01-15",
                            "Mes pasado 2024-12-01 2024-12-31"};
     }
 
@@ -190,8 +196,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("opened in January")
             << "2025-01-20"
-            << QStringList{"Marzo 2025 2025-03-01 2025-03-20",
-                           "Febrero 2025 2025-02-01 2025-02-28",
+            << QStringList{"Marzo 2025 2025-03-01 2025-03-20", "Febrero 2025 2025-02-01 2025-02-28",
                            "Enero 2025 2025-01-01 2025-01-31"};
         QTest::newRow("opening later than today")
             << "2025-04-02" << QStringList{"Marzo 2025 2025-03-01 2025-03-20"};
@@ -217,14 +222,21 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("tapped");
         QTest::addColumn<QString>("after");
-        QTest::newRow("a full span starts anew") << "2025-03-01 2025-03-10" << "2025-03-05"
+        QTest::newRow("a full span starts anew") << "2025-03-01 2025-03-10"
+                                                 << "2025-03-05"
                                                  << "2025-03-05 -";
-        QTest::newRow("a later day ends it") << "2025-03-05 -" << "2025-03-09"
+        QTest::newRow("a later day ends it") << "2025-03-05 -"
+                                             << "2025-03-09"
                                              << "2025-03-05 2025-03-09";
-        QTest::newRow("an earlier day ends it") << "2025-03-05 -" << "2025-03-02"
+        QTest::newRow("an earlier day ends it") << "2025-03-05 -"
+                                                << "2025-03-02"
                                                 << "2025-03-02 2025-03-05";
-        QTest::newRow("the start again clears it") << "2025-03-05 -" << "2025-03-05" << "- -";
-        QTest::newRow("an empty span starts") << "- -" << "2025-03-05" << "2025-03-05 -";
+        QTest::newRow("the start again clears it") << "2025-03-05 -"
+                                                   << "2025-03-05"
+                                                   << "- -";
+        QTest::newRow("an empty span starts") << "- -"
+                                              << "2025-03-05"
+                                              << "2025-03-05 -";
     }
 
     void calendarTaps() {
@@ -354,8 +366,7 @@ private slots:
         QVERIFY(sheet);
         QStringList filledNow;
         for (QPushButton* b : sheet->findChildren<QPushButton*>()) {
-            if (b->objectName().startsWith("range") && b->objectName() != "rangeApply" &&
-                filled(b))
+            if (b->objectName().startsWith("range") && b->objectName() != "rangeApply" && filled(b))
                 filledNow << b->objectName();
         }
         QCOMPARE(filledNow, filledShortcuts);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -35,7 +36,8 @@ struct Form {
 };
 
 QList<std::pair<int, QString>> branches() {
-    return {{1, QStringLiteral("Central")}, {2, QStringLiteral("Sur")}, {3, QStringLiteral("Norte")}};
+    return {
+        {1, QStringLiteral("Central")}, {2, QStringLiteral("Sur")}, {3, QStringLiteral("Norte")}};
 }
 
 SelectMenuLayer* openMenu(QWidget& window) {
@@ -58,7 +60,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<QString>>("expected"); // the exact decimal, as text
         const auto none = std::optional<QString>();
-        const auto is = [](const char* v) { return std::optional<QString>(QString::fromLatin1(v)); };
+        const auto is = [](const char* v) {
+            return std::optional<QString>(QString::fromLatin1(v));
+        };
         QTest::newRow("comma") << "12,5" << is("12.5");
         QTest::newRow("point") << "12.5" << is("12.5");
         QTest::newRow("lone comma then digit") << ",5" << is("0.5");
@@ -197,7 +201,8 @@ private slots:
         auto* field = new LabeledField(options);
         Form form(field);
         QCOMPARE(field->labelText(), QStringLiteral("Importe *"));
-        QCOMPARE(field->noteText(), std::optional<QString>(QStringLiteral("El monto no es válido")));
+        QCOMPARE(field->noteText(),
+                 std::optional<QString>(QStringLiteral("El monto no es válido")));
         QVERIFY(field->showsError());
 
         field->setError(std::nullopt);
@@ -227,8 +232,8 @@ private slots:
 
     void pickingAnEntryReportsItsValue() {
         QList<int> picked;
-        auto* field = new SelectField<int>(1, branches(), [&](int v) { picked << v; },
-                                           QStringLiteral("Elegir"));
+        auto* field = new SelectField<int>(
+            1, branches(), [&](int v) { picked << v; }, QStringLiteral("Elegir"));
         Form form(field);
         QTest::mouseClick(field, Qt::LeftButton);
         SelectMenuLayer* menu = openMenu(form.window);
@@ -261,6 +266,19 @@ private slots:
         QVERIFY(!field->isMenuOpen());
         QVERIFY(picked.isEmpty());
         QVERIFY(field->showsPlaceholder());
+    }
+
+    void aFieldGoingAwayClosesItsDropDown() {
+        QList<int> picked;
+        auto* field = new SelectField<int>(1, branches(), [&](int v) { picked << v; });
+        Form form(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QPointer<SelectMenuLayer> menu = openMenu(form.window);
+        QVERIFY(menu);
+        delete field;
+        QVERIFY(!menu || menu->isClosing());
+        QTRY_VERIFY(!menu);
+        QVERIFY(picked.isEmpty());
     }
 
     void showingThePasswordKeepsTheText() {

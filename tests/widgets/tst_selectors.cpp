@@ -74,8 +74,8 @@ private slots:
             << QList<qreal>{50, 60, 55} << std::optional<qreal>(306) << QList<qreal>{100, 100, 100}
             << false;
         QTest::newRow("one long label: natural plus an equal share")
-            << QList<qreal>{50, 200, 50} << std::optional<qreal>(366)
-            << QList<qreal>{70, 220, 70} << false;
+            << QList<qreal>{50, 200, 50} << std::optional<qreal>(366) << QList<qreal>{70, 220, 70}
+            << false;
         QTest::newRow("exactly the room") << QList<qreal>{100, 200} << std::optional<qreal>(306)
                                           << QList<qreal>{100, 200} << false;
         QTest::newRow("too long: natural widths, scrolling")
@@ -83,8 +83,8 @@ private slots:
             << QList<qreal>{150, 150, 150} << true;
         QTest::newRow("unbounded: natural widths")
             << QList<qreal>{80, 120} << std::optional<qreal>() << QList<qreal>{80, 120} << false;
-        QTest::newRow("no options") << QList<qreal>{} << std::optional<qreal>(300)
-                                    << QList<qreal>{} << false;
+        QTest::newRow("no options")
+            << QList<qreal>{} << std::optional<qreal>(300) << QList<qreal>{} << false;
     }
 
     void segmentWidthsFollowTheRoom() {
@@ -115,10 +115,10 @@ private slots:
     }
 
     void theTrackLaysItsSegmentsOutByTheRules() {
-        auto* track = new Segmented<QString>(
-            optionsOf({QStringLiteral("Claro"), QStringLiteral("Oscuro"),
-                       QStringLiteral("Sistema")}),
-            QStringLiteral("oscuro"), [](const QString&) {});
+        auto* track =
+            new Segmented<QString>(optionsOf({QStringLiteral("Claro"), QStringLiteral("Oscuro"),
+                                              QStringLiteral("Sistema")}),
+                                   QStringLiteral("oscuro"), [](const QString&) {});
         Page page(track, 306);
         QTRY_COMPARE(track->width(), 306);
         for (int i = 0; i < 3; ++i) {
@@ -134,8 +134,8 @@ private slots:
     void tapsReportOnlyANewChoice() {
         QStringList changes;
         auto* track = new Segmented<QString>(
-            optionsOf({QStringLiteral("58 mm"), QStringLiteral("80 mm")}),
-            QStringLiteral("58 mm"), [&](const QString& v) { changes << v; }, true, 32);
+            optionsOf({QStringLiteral("58 mm"), QStringLiteral("80 mm")}), QStringLiteral("58 mm"),
+            [&](const QString& v) { changes << v; }, true, 32);
         Page page(track, 240);
         QTRY_VERIFY(track->segmentButton(0)->isVisible());
         QCOMPARE(track->height(), 32);
@@ -195,8 +195,8 @@ private slots:
         track->setValue(QStringLiteral("crédito a trabajador"));
         QVERIFY(!near(track->scrollOffset(), offsetFor(4)));
         QTRY_VERIFY(near(track->scrollOffset(), offsetFor(4)));
-        QTRY_VERIFY(near(track->pillRect().right(),
-                         track->segmentButton(4)->geometry().right() + 1, 1));
+        QTRY_VERIFY(
+            near(track->pillRect().right(), track->segmentButton(4)->geometry().right() + 1, 1));
     }
 
     void optionsFillRowsByCount_data() {
@@ -234,7 +234,8 @@ private slots:
             const int width = (306 - 6 * (size - 1)) / size;
             for (int k = 0; k < size; ++k) {
                 const QRect box = items[first + k]->geometry();
-                QVERIFY2(std::abs(box.width() - width) <= 1, qPrintable(QString::number(box.width())));
+                QVERIFY2(std::abs(box.width() - width) <= 1,
+                         qPrintable(QString::number(box.width())));
                 QCOMPARE(box.top(), top);
                 QCOMPARE(box.height(), items[first]->height());
             }
@@ -269,8 +270,8 @@ private slots:
     void oneIconMakesEveryButtonTall() {
         QFETCH(int, withIcon);
         QFETCH(bool, tall);
-        auto* selector = new OptionSelector<QString>(optionsOf(labels(3), withIcon),
-                                                     std::nullopt, [](const QString&) {});
+        auto* selector = new OptionSelector<QString>(optionsOf(labels(3), withIcon), std::nullopt,
+                                                     [](const QString&) {});
         Page page(selector, 390);
         QTRY_COMPARE(selector->width(), 390);
         for (OptionItem* item : selector->items()) {
@@ -282,8 +283,9 @@ private slots:
 
     void everyTapReportsItsValueAgain() {
         QStringList changes;
-        auto* selector = new OptionSelector<QString>(optionsOf(labels(3)), QStringLiteral("opción 2"),
-                                                     [&](const QString& v) { changes << v; });
+        auto* selector =
+            new OptionSelector<QString>(optionsOf(labels(3)), QStringLiteral("opción 2"),
+                                        [&](const QString& v) { changes << v; });
         Page page(selector, 390);
         QTRY_VERIFY(selector->items()[1]->isVisible());
         QVERIFY(selector->items()[1]->isSelected());
@@ -299,8 +301,8 @@ private slots:
     }
 
     void aPressedButtonShrinks() {
-        auto* selector = new OptionSelector<QString>(optionsOf(labels(2)), std::nullopt,
-                                                     [](const QString&) {});
+        auto* selector =
+            new OptionSelector<QString>(optionsOf(labels(2)), std::nullopt, [](const QString&) {});
         Page page(selector, 390);
         OptionItem* item = selector->items()[0];
         QTRY_VERIFY(item->isVisible());

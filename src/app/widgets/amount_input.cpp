@@ -14,9 +14,9 @@ AmountInput::AmountInput(Options options, QWidget* parent)
     setValidator(_formatter);
     setEnabled(options.enabled);
     // The numeric keyboard, unsigned; a decimal point only when decimals are allowed.
-    setInputMethodHints((_formatter->decimals() > 0 ? Qt::ImhFormattedNumbersOnly
-                                                    : Qt::ImhDigitsOnly) |
-                        Qt::ImhNoPredictiveText);
+    setInputMethodHints(
+        (_formatter->decimals() > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhDigitsOnly) |
+        Qt::ImhNoPredictiveText);
     if (options.onChanged)
         connect(this, &QLineEdit::textEdited, this, std::move(options.onChanged));
     if (options.onSubmitted) {

@@ -12,8 +12,7 @@ bool AmountInputFormatter::accepts(const QString& text) const {
     static const QRegularExpression whole(QStringLiteral("^[0-9]*$"));
     if (_decimals == 0)
         return whole.match(text).hasMatch();
-    const QRegularExpression fraction(
-        QStringLiteral("^[0-9]*([.,][0-9]{0,%1})?$").arg(_decimals));
+    const QRegularExpression fraction(QStringLiteral("^[0-9]*([.,][0-9]{0,%1})?$").arg(_decimals));
     return fraction.match(text).hasMatch();
 }
 

@@ -40,8 +40,11 @@ QColor labelColor(AppButton::Variant variant, const theme::ButtonTheme& b) {
     return b.primary.label;
 }
 
-QPixmap glyphPixmap(char32_t glyph, int size, const QColor& color, qreal ratio) {
-    QPixmap pixmap(QSize(size, size) * ratio);
+// The style puts the icon right against the label; the gap is drawn into the picture.
+constexpr int labelGap = 2;
+
+QPixmap glyphPixmap(char32_t glyph, int size, int gap, const QColor& color, qreal ratio) {
+    QPixmap pixmap(QSize(size + gap, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -120,10 +123,11 @@ void AppButton::paintGlyph() {
     const int size = glyphSizeFor(_size);
     const QColor color = labelColor(_variant, theme::current().button);
     const qreal ratio = devicePixelRatioF();
+    const int gap = text().isEmpty() ? 0 : labelGap;
     QIcon icon;
-    icon.addPixmap(glyphPixmap(_glyph, size, color, ratio), QIcon::Normal);
-    icon.addPixmap(glyphPixmap(_glyph, size, theme::withOpacity(color, 0.5), ratio),
+    icon.addPixmap(glyphPixmap(_glyph, size, gap, color, ratio), QIcon::Normal);
+    icon.addPixmap(glyphPixmap(_glyph, size, gap, theme::withOpacity(color, 0.5), ratio),
                    QIcon::Disabled);
     setIcon(icon);
-    setIconSize(QSize(size, size));
+    setIconSize(QSize(size + gap, size));
 }

@@ -60,9 +60,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::withOpacity(t.scheme.card, 0.7));
         painter.drawRoundedRect(box, radius, radius);
-        const qreal phase = _march->state() == QAbstractAnimation::Running
-                                ? _march->currentValue().toReal()
-                                : 0.0;
+        const qreal phase =
+            _march->state() == QAbstractAnimation::Running ? _march->currentValue().toReal() : 0.0;
         MarchingDashes(phase, std::nullopt, 2, 9, 6).paint(painter, box);
 
         const QRectF circle(circleInset, (box.height() - circleSize) / 2, circleSize, circleSize);

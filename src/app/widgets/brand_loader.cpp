@@ -61,9 +61,8 @@ QVariantAnimation* repeating(QWidget* owner, const QString& name, int ms) {
     animation->setEndValue(1.0);
     animation->setDuration(ms);
     animation->setLoopCount(-1);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, owner, [owner] {
-        owner->update();
-    });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [owner] { owner->update(); });
     return animation;
 }
 
@@ -178,8 +177,7 @@ void BrandLoader::paintEvent(QPaintEvent*) {
     const QRectF box(QPointF((width() - area) / 2.0, (height() - area) / 2.0), QSizeF(area, area));
     painter.save();
     painter.setOpacity(_ring);
-    MarchingDashes(valueOf(_march), ringRadius, ringStroke, ringDash, ringGap)
-        .paint(painter, box);
+    MarchingDashes(valueOf(_march), ringRadius, ringStroke, ringDash, ringGap).paint(painter, box);
     painter.restore();
 
     const qreal dpr = devicePixelRatioF();

@@ -18,8 +18,7 @@ constexpr qreal dayDiameter = 38;
 
 } // namespace
 
-CalendarMonth::CalendarMonth(QDate first, QDate last, QDate today, QDate selected,
-                             QWidget* parent)
+CalendarMonth::CalendarMonth(QDate first, QDate last, QDate today, QDate selected, QWidget* parent)
     : QWidget(parent), _first(first), _last(last), _today(today) {
     setObjectName(QStringLiteral("calendarMonth"));
     setFocusPolicy(Qt::StrongFocus);

@@ -65,9 +65,9 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QWidget(parent)
 
     _cancel = new AppButton(QStringLiteral("Cancelar"), AppButton::Variant::outline);
     _cancel->setObjectName(QStringLiteral("confirmCancel"));
-    _confirm = new AppButton(options.confirmLabel, options.destructive
-                                                       ? AppButton::Variant::destructive
-                                                       : AppButton::Variant::primary);
+    _confirm =
+        new AppButton(options.confirmLabel, options.destructive ? AppButton::Variant::destructive
+                                                                : AppButton::Variant::primary);
     _confirm->setObjectName(QStringLiteral("confirmAccept"));
     connect(_cancel, &QPushButton::clicked, this, [this] { answer(false); });
     connect(_confirm, &QPushButton::clicked, this, [this] { answer(true); });

@@ -15,6 +15,8 @@ namespace {
 
 constexpr char32_t calendarGlyph = 0xE063;
 constexpr int glyphSize = 16;
+// The icon's box keeps this much room between the glyph and the text.
+constexpr int glyphGap = 6;
 
 // The glyph in the outline button's label colour of the theme applied when it is drawn.
 class GlyphIcon : public QIconEngine {
@@ -29,7 +31,8 @@ public:
         painter->setRenderHint(QPainter::TextAntialiasing);
         painter->setFont(fonts::iconFont(rect.height()));
         painter->setPen(ink);
-        painter->drawText(rect, Qt::AlignCenter, fonts::iconText(_glyph));
+        const QRect glyph(rect.topLeft(), QSize(rect.height(), rect.height()));
+        painter->drawText(glyph, Qt::AlignCenter, fonts::iconText(_glyph));
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -57,7 +60,7 @@ DateRangeButton::DateRangeButton(std::optional<DayRange> value,
     setProperty("buttonSize", QStringLiteral("small"));
     setCursor(Qt::PointingHandCursor);
     setIcon(QIcon(new GlyphIcon(calendarGlyph)));
-    setIconSize(QSize(glyphSize, glyphSize));
+    setIconSize(QSize(glyphSize + glyphGap, glyphSize));
     setValue(_value);
     connect(this, &QPushButton::clicked, this, &DateRangeButton::open);
     state::watch(this, session::currentCompanyProvider,
@@ -73,8 +76,7 @@ void DateRangeButton::setValue(std::optional<DayRange> value) {
 }
 
 void DateRangeButton::open() {
-    const DayRange initial =
-        _value.value_or(DayRange(dates::daysAgoIso(13), dates::todayIso()));
+    const DayRange initial = _value.value_or(DayRange(dates::daysAgoIso(13), dates::todayIso()));
     const int startDay = _company ? _company->periodStartDay() : 1;
     const std::optional<QString> openedOn = _company ? _company->openedOn() : std::nullopt;
     auto picking = _pick(this, initial, _value, startDay, openedOn);

@@ -25,8 +25,7 @@ QList<qreal> runningLengths(const QPolygonF& closed) {
     return lengths;
 }
 
-QPointF pointAt(const QPolygonF& closed, const QList<qreal>& lengths, qsizetype segment,
-                qreal at) {
+QPointF pointAt(const QPolygonF& closed, const QList<qreal>& lengths, qsizetype segment, qreal at) {
     const qreal from = lengths[segment];
     const qreal to = lengths[segment + 1];
     const qreal t = to > from ? (at - from) / (to - from) : 0;

@@ -31,8 +31,8 @@ OptionGrid::OptionGrid(QList<Item> items, std::optional<int> chosen,
         QList<SegmentedTrack::Segment> segments;
         for (const Item& item : items)
             segments << SegmentedTrack::Segment{item.label, item.icon};
-        _segmented = new SegmentedTrack(segments, _chosen, std::move(onTapped), true,
-                                        compactHeight);
+        _segmented =
+            new SegmentedTrack(segments, _chosen, std::move(onTapped), true, compactHeight);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(_segmented);

@@ -173,7 +173,8 @@ void OptionItem::paintEvent(QPaintEvent*) {
     const QFont font = labelFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    const qreal baselineInBox = (step - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    const qreal baselineInBox =
+        (step - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
     for (const QString& line : lines) {
         const qreal x = (width() - metrics.horizontalAdvance(line)) / 2;
         painter.drawText(QPointF(x, top + baselineInBox), line);

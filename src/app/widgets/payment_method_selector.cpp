@@ -41,8 +41,7 @@ std::optional<char32_t> PaymentMethodSelector::iconFor(const QString& code) {
 QList<ChoiceOption<QString>> PaymentMethodSelector::optionsFor(const QStringList& methods) {
     QList<ChoiceOption<QString>> options;
     for (const QString& code : methods)
-        options << ChoiceOption<QString>{iconFor(code),
-                                         labels::labelOf(labels::paymentMethodLabels(), code),
-                                         code};
+        options << ChoiceOption<QString>{
+            iconFor(code), labels::labelOf(labels::paymentMethodLabels(), code), code};
     return options;
 }

@@ -4,6 +4,7 @@
 #include "core/periods.h"
 #include "core/theme/theme.h"
 #include "widgets/glass_icon_button.h"
+#include "widgets/icon_glyph.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,7 +16,7 @@ constexpr int headerHeight = 44;
 constexpr int weekdayHeight = 30;
 constexpr int headerGap = 6;
 constexpr int rows = 6;
-constexpr int maxCell = 44;
+constexpr int maxCell = 40;
 constexpr int minCell = 34;
 constexpr int navSize = 32;
 constexpr char32_t chevronLeft = 0xE06E;
@@ -66,6 +67,8 @@ void RangeCalendar::updateButtons() {
     _next->setOnTap(canGoOn ? std::function<void()>([this] { showMonth(_month.addMonths(1)); })
                             : std::function<void()>());
     _next->setEnabled(canGoOn);
+    _next->glyph()->setColor(canGoOn ? theme::ThemeColor(theme::ColorRole::foreground)
+                                     : theme::ThemeColor(theme::ColorRole::mutedForeground, 0.5));
 }
 
 RangeCalendar::Span RangeCalendar::addDay(const Span& span, const QDate& day) {
@@ -170,9 +173,9 @@ void RangeCalendar::paintEvent(QPaintEvent*) {
     painter.setFont(theme::uiFont(12));
     painter.setPen(s.mutedForeground);
     for (int c = 0; c < 7; ++c)
-        painter.drawText(QRect(origin.x() + c * cell, headerHeight + headerGap, cell,
-                               weekdayHeight),
-                         Qt::AlignCenter, weekdays[c]);
+        painter.drawText(
+            QRect(origin.x() + c * cell, headerHeight + headerGap, cell, weekdayHeight),
+            Qt::AlignCenter, weekdays[c]);
 
     const QDate today = lastPickable();
     const std::optional<QDate> start = _span.start;

@@ -149,8 +149,8 @@ RangeSheet::RangeSheet(DayRange initial, std::optional<DayRange> current, int pe
     _monthScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _monthScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _monthScroll->viewport()->setAutoFillBackground(false);
-    _monthRow->setAutoFillBackground(false);
     _monthScroll->setWidget(_monthRow);
+    _monthRow->setAutoFillBackground(false); // setWidget turned it on
     _monthScroll->viewport()->installEventFilter(new SidewaysWheel(_monthScroll));
     body()->addWidget(_monthScroll);
 
@@ -162,14 +162,28 @@ RangeSheet::RangeSheet(DayRange initial, std::optional<DayRange> current, int pe
         rebuild();
     });
 
+    // The action stays in sight below the scrolling column.
+    _footer = new QWidget;
+    _footer->setObjectName(QStringLiteral("rangeFooter"));
+    auto* footer = new QVBoxLayout(_footer);
+    footer->setContentsMargins(20, 10, 20, 20);
     _apply = new QPushButton(QStringLiteral("Aplicar"));
     _apply->setObjectName(QStringLiteral("rangeApply"));
     _apply->setCursor(Qt::PointingHandCursor);
     connect(_apply, &QPushButton::clicked, this, &RangeSheet::apply);
-    body()->addSpacing(4);
-    body()->addWidget(_apply);
+    footer->addWidget(_apply);
+    layout()->addWidget(_footer);
 
     rebuild();
+}
+
+int RangeSheet::heightForWidth(int width) const {
+    return SheetPanel::heightForWidth(width) + _footer->sizeHint().height();
+}
+
+QSize RangeSheet::sizeHint() const {
+    const int width = SheetPanel::sizeHint().width();
+    return QSize(width, heightForWidth(width));
 }
 
 QList<RangeShortcut> RangeSheet::_presets(int periodStartDay,
@@ -253,6 +267,6 @@ void RangeSheet::apply() {
     if (!_range.start)
         return;
     const QDate end = _range.end.value_or(*_range.start);
-    layers::Layer::finishFrom(this, DayRange(DayRange::_asIso(*_range.start),
-                                             DayRange::_asIso(end)));
+    layers::Layer::finishFrom(this,
+                              DayRange(DayRange::_asIso(*_range.start), DayRange::_asIso(end)));
 }

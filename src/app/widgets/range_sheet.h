@@ -30,10 +30,14 @@ public:
                std::optional<QString> openedOn, QWidget* parent = nullptr);
 
     // Worked out from the present at every call.
-    static QList<RangeShortcut> _presets(int periodStartDay, const std::optional<QString>& openedOn);
+    static QList<RangeShortcut> _presets(int periodStartDay,
+                                         const std::optional<QString>& openedOn);
     static QList<RangeShortcut> _months(const std::optional<QString>& openedOn);
 
     RangeCalendar::Span range() const { return _range; }
+
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 private:
     void rebuild();
@@ -50,5 +54,6 @@ private:
     QWidget* _monthRow = nullptr;
     QScrollArea* _monthScroll = nullptr;
     RangeCalendar* _calendar = nullptr;
+    QWidget* _footer = nullptr;
     QPushButton* _apply = nullptr;
 };

@@ -326,9 +326,9 @@ void SegmentedTrack::wheelEvent(QWheelEvent* event) {
     }
     const QPoint delta = event->angleDelta();
     const int step = delta.x() != 0 ? delta.x() : delta.y();
-    const qreal furthest = std::max<qreal>(
-        0, std::accumulate(_natural.begin(), _natural.end(), qreal(0)) +
-               2 * segmented_layout::trackPadding - width());
+    const qreal furthest =
+        std::max<qreal>(0, std::accumulate(_natural.begin(), _natural.end(), qreal(0)) +
+                               2 * segmented_layout::trackPadding - width());
     _scrollAnimation->stop();
     _offset = std::clamp<qreal>(_offset - step / 2.0, 0, furthest);
     placeButtons();
@@ -341,8 +341,7 @@ void SegmentedTrack::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const theme::AppTheme& t = theme::current();
     const qreal total = std::accumulate(_widths.begin(), _widths.end(), qreal(0));
-    const qreal trackWidth =
-        _scrolls ? total + 2 * segmented_layout::trackPadding : qreal(width());
+    const qreal trackWidth = _scrolls ? total + 2 * segmented_layout::trackPadding : qreal(width());
     const QRectF track(-_offset, 0, trackWidth, _height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppColorsX::fill(t.scheme));

@@ -16,12 +16,14 @@ namespace {
 constexpr char32_t chevronGlyph = 0xE06D;
 constexpr int chevronSize = 16;
 constexpr int chevronGap = 8;
+// A text input draws its text this far inside its padding; the label lines up with it.
+constexpr int textInset = 2;
 
 } // namespace
 
-SelectBox::SelectBox(QStringList labels, std::optional<int> chosen,
-                     std::optional<QString> ownText, QString placeholder,
-                     std::function<void(int)> onPicked, bool enabled, QWidget* parent)
+SelectBox::SelectBox(QStringList labels, std::optional<int> chosen, std::optional<QString> ownText,
+                     QString placeholder, std::function<void(int)> onPicked, bool enabled,
+                     QWidget* parent)
     : QWidget(parent), _labels(std::move(labels)), _placeholder(std::move(placeholder)),
       _onPicked(std::move(onPicked)) {
     setObjectName(QStringLiteral("selectField"));
@@ -31,6 +33,12 @@ SelectBox::SelectBox(QStringList labels, std::optional<int> chosen,
     setFont(theme::current().text.p);
     setEnabled(enabled);
     showValue(chosen, std::move(ownText));
+}
+
+SelectBox::~SelectBox() {
+    // An open list would otherwise report a pick to a field that is gone.
+    if (_menu && !_menu->isClosing())
+        _menu->finish();
 }
 
 void SelectBox::showValue(std::optional<int> index, std::optional<QString> ownText) {
@@ -57,10 +65,18 @@ bool SelectBox::showsPlaceholder() const {
 void SelectBox::openMenu() {
     if (isMenuOpen() || !isEnabled())
         return;
-    _menu = new SelectMenuLayer(_labels, _shown, this, [this](int index) { picked(index); });
+    QPointer<SelectBox> self = this;
+    _menu = new SelectMenuLayer(_labels, _shown, this, [self](int index) {
+        if (self)
+            self->picked(index);
+    });
     layers::OverlayStack::of(this)->push(_menu);
     update();
     connect(_menu, &layers::Layer::closing, this, qOverload<>(&QWidget::update));
+}
+
+SelectMenuLayer* SelectBox::menu() const {
+    return _menu;
 }
 
 bool SelectBox::isMenuOpen() const {
@@ -83,8 +99,8 @@ QSize SelectBox::sizeHint() const {
     qreal widest = metrics.horizontalAdvance(_placeholder);
     for (const QString& label : _labels)
         widest = std::max(widest, metrics.horizontalAdvance(label));
-    const int width = qCeil(widest) + in.padding.left() + in.padding.right() + chevronGap +
-                      chevronSize;
+    const int width = qCeil(widest) + in.padding.left() + textInset + in.padding.right() +
+                      chevronGap + chevronSize;
     // As tall as a text input of the same font.
     const int height = qCeil(metrics.height()) + in.padding.top() + in.padding.bottom() + 2;
     return QSize(width, height);
@@ -113,8 +129,8 @@ void SelectBox::paintEvent(QPaintEvent*) {
     painter.setPen(t.scheme.mutedForeground);
     painter.drawText(chevron, Qt::AlignCenter, fonts::iconText(chevronGlyph));
 
-    const QRectF textBox(in.padding.left(), 0,
-                         chevron.left() - chevronGap - in.padding.left(), height());
+    const qreal left = in.padding.left() + textInset;
+    const QRectF textBox(left, 0, chevron.left() - chevronGap - left, height());
     painter.setFont(font());
     painter.setPen(showsPlaceholder() ? t.scheme.mutedForeground : t.scheme.foreground);
     const QString text =

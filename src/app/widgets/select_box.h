@@ -19,6 +19,7 @@ public:
     SelectBox(QStringList labels, std::optional<int> chosen, std::optional<QString> ownText,
               QString placeholder, std::function<void(int)> onPicked, bool enabled = true,
               QWidget* parent = nullptr);
+    ~SelectBox() override;
 
     const QStringList& entryLabels() const { return _labels; }
     std::optional<int> shownIndex() const { return _shown; }
@@ -28,7 +29,7 @@ public:
 
     void openMenu();
     bool isMenuOpen() const;
-    SelectMenuLayer* menu() const { return _menu; }
+    SelectMenuLayer* menu() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

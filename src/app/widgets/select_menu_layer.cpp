@@ -35,7 +35,7 @@ public:
         setAttribute(Qt::WA_Hover);
         setMinimumHeight(entryHeight);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 0, 14, 0);
+        row->setContentsMargins(16, 0, 14, 0);
         row->setSpacing(10);
         _label = new TextBlock(label);
         _label->setFont(theme::uiFont(15, chosen ? QFont::DemiBold : QFont::Normal));

@@ -29,8 +29,7 @@ TextArea::TextArea(Options options, QWidget* parent) : QTextEdit(parent), _optio
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
     if (_options.onChanged) {
-        connect(this, &QTextEdit::textChanged, this,
-                [this] { _options.onChanged(toPlainText()); });
+        connect(this, &QTextEdit::textChanged, this, [this] { _options.onChanged(toPlainText()); });
     }
 }
 

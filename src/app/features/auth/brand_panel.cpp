@@ -122,8 +122,8 @@ protected:
             return;
         }
         QPoint offset;
-        const QPixmap source =
-            sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset,
+                                            QGraphicsEffect::PadToEffectiveBoundingRect);
         if (source.isNull())
             return;
         const qreal dpr = source.devicePixelRatio();
@@ -191,8 +191,8 @@ public:
     }
 
     int fittedSize(int width) const {
-        const qreal wide = QFontMetricsF(theme::uiFont(bigSize, QFont::DemiBold))
-                               .horizontalAdvance(_fitText);
+        const qreal wide =
+            QFontMetricsF(theme::uiFont(bigSize, QFont::DemiBold)).horizontalAdvance(_fitText);
         // Room for the bar's ends beyond the word.
         const qreal room = width - 6;
         if (wide <= room || wide <= 0)
@@ -266,11 +266,13 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(inset + circle + 10, 0, 20, 0);
         row->addWidget(label, 0, Qt::AlignVCenter);
-        setFixedHeight(height);
+        setFixedHeight(pillHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         _march = repeating(QStringLiteral("march"), pillMarchMs);
         _beat = repeating(QStringLiteral("beat"), pillBeatMs);
     }
+
+    QSize sizeHint() const override { return QSize(QWidget::sizeHint().width(), pillHeight); }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -306,7 +308,7 @@ protected:
     }
 
 private:
-    static constexpr int height = 48;
+    static constexpr int pillHeight = 48;
     static constexpr int circle = 32;
     static constexpr int inset = 8;
 
@@ -482,8 +484,9 @@ void BrandPanel::showIntroAt(qreal elapsedMs) {
             brand_motion::stepProgress(elapsedMs, blockStartsMs[size_t(i)], appearMs));
         effect->setProgress(v);
     }
-    const qreal strike = cubic(0.65, 0, 0.35, 1).valueForProgress(
-        brand_motion::stepProgress(elapsedMs, strikeStartMs, strikeMs));
+    const qreal strike =
+        cubic(0.65, 0, 0.35, 1)
+            .valueForProgress(brand_motion::stepProgress(elapsedMs, strikeStartMs, strikeMs));
     static_cast<BigWord*>(_struck)->setStrike(strike);
     if (elapsedMs >= introMs) {
         _introDone = true;
@@ -542,9 +545,8 @@ void BrandPanel::paintEvent(QPaintEvent*) {
     blue.setColorAt(1, QColor::fromRgb(0x0847A5));
     painter.fillRect(box, blue);
 
-    const qreal raw = _aurora->state() == QAbstractAnimation::Running
-                          ? _aurora->currentValue().toReal()
-                          : 0.0;
+    const qreal raw =
+        _aurora->state() == QAbstractAnimation::Running ? _aurora->currentValue().toReal() : 0.0;
     const qreal t = cubic(0.42, 0, 0.58, 1).valueForProgress(raw);
     const qreal w = box.width();
     const qreal h = box.height();

@@ -35,8 +35,8 @@ QRect DialogLayer::panelGeometry() const {
     if (content->layout())
         content->layout()->activate();
     const int w = int(std::max<qreal>(0, std::min<qreal>(_maxWidth, width() - 2 * windowMargin)));
-    const int natural = content->hasHeightForWidth() ? content->heightForWidth(w)
-                                                     : content->sizeHint().height();
+    const int natural =
+        content->hasHeightForWidth() ? content->heightForWidth(w) : content->sizeHint().height();
     const int h = std::min(std::max(natural, content->minimumSizeHint().height()),
                            height() - 2 * windowMargin);
     return QRect((width() - w) / 2, (height() - h) / 2, w, std::max(0, h));
