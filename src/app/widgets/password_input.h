@@ -17,7 +17,7 @@ class PasswordInput : public QLineEdit {
     Q_OBJECT
 public:
     // The keyboard's action key; the desktop keyboard has none, forms read it for Enter.
-    enum class TextInputAction { unspecified, next, done, go, send };
+    enum class TextInputAction { none, next, done, go, send };
 
     struct Options {
         std::optional<QString> placeholder;
