@@ -1,6 +1,7 @@
 #include "models/json_value.h"
 #include "support/await_task.h"
 
+#include "support/sample_server_process.h"
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUuid>
+
 #include <QtTest>
 
 #include <memory>
@@ -98,29 +100,8 @@ json::Value nullOr(const QString& value) {
     return value.isEmpty() ? json::Value() : json::Value(value.toStdString());
 }
 
-// Starts the built program and gives its base URL from the line it prints, empty on failure.
 QString startServer(QProcess& process, const QStringList& arguments) {
-    process.setProgram(QStringLiteral(SAMPLE_SERVER_PATH));
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(10000))
-        return {};
-    (void)QTest::qWaitFor(
-        [&] { return process.canReadLine() || process.state() != QProcess::Running; }, 10000);
-    if (!process.canReadLine())
-        return {};
-    static const QRegularExpression line(
-        QStringLiteral(R"(^sample-server listening on (http://127\.0\.0\.1:[1-9][0-9]*)\n$)"));
-    const auto match = line.match(QString::fromUtf8(process.readLine()));
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-void stopServer(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.kill();
-    process.waitForFinished(5000);
+    return support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH), arguments);
 }
 
 } // namespace
@@ -171,7 +152,7 @@ private slots:
     }
     void cleanupTestCase() {
         manager.reset();
-        stopServer(process);
+        support::stopSampleServer(process);
     }
 
     void signInGivesTokensOrASpanishMessage_data() {
@@ -457,7 +438,7 @@ private slots:
     void anExpiredAccessTokenIsRenewed() {
         QProcess shortLived;
         const QString base = startServer(shortLived, {"--port", "0", "--access-ttl", "2"});
-        const auto stop = qScopeGuard([&] { stopServer(shortLived); });
+        const auto stop = qScopeGuard([&] { support::stopSampleServer(shortLived); });
         QVERIFY(!base.isEmpty());
         AWAIT(login, signIn("vendedor", "vendedor123", base));
         QCOMPARE(login.status, 200);

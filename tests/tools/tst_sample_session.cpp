@@ -8,38 +8,19 @@
 #include "platform/state/state.h"
 #include "support/await_task.h"
 
+#include "support/sample_server_process.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-// Starts the built sample server and gives its base URL from the line it prints.
 QString startServer(QProcess& process, const QStringList& arguments) {
-    process.setProgram(QStringLiteral(SAMPLE_SERVER_PATH));
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(10000))
-        return {};
-    (void)QTest::qWaitFor(
-        [&] { return process.canReadLine() || process.state() != QProcess::Running; }, 10000);
-    if (!process.canReadLine())
-        return {};
-    static const QRegularExpression line(
-        QStringLiteral("^sample-server listening on (http:\\/\\/127\\.0\\.0\\.1:[1-9][0-9]*)\\n$"));
-    const auto match = line.match(QString::fromUtf8(process.readLine()));
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
-void stopServer(QProcess& process) {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.kill();
-    process.waitForFinished(5000);
+    return support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH), arguments);
 }
 
 // A handle into the container, for calling the read cache the way providers do.
@@ -87,7 +68,7 @@ private slots:
     }
     void cleanupTestCase() {
         container.reset();
-        stopServer(process);
+        support::stopSampleServer(process);
     }
 
     void signsIn() {
@@ -141,7 +122,7 @@ private slots:
     }
 
     void readsFromTheCacheOnceTheServerIsGone() {
-        stopServer(process);
+        support::stopSampleServer(process);
         const auto api = container->read(session::apiClientProvider);
         const auto unreachable = support::awaitError(api->get("/organizations/current"));
         QVERIFY(support::holds<ApiException>(unreachable));

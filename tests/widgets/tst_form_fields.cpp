@@ -268,6 +268,26 @@ private slots:
         QVERIFY(field->showsPlaceholder());
     }
 
+    void aLongDropDownStaysInsideTheWindow() {
+        QList<std::pair<int, QString>> many;
+        for (int i = 1; i <= 40; ++i)
+            many << std::pair{i, QStringLiteral("Empresa %1").arg(i)};
+        auto* field = new SelectField<int>(35, many, [](int) {});
+        Form form(field);
+        QTest::mouseClick(field, Qt::LeftButton);
+        SelectMenuLayer* menu = openMenu(form.window);
+        QVERIFY(menu);
+        auto* list = menu->findChild<QWidget*>(QStringLiteral("selectMenuScroll"));
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->geometry().top() > field->geometry().bottom());
+        QVERIFY(list->geometry().bottom() < form.window.height());
+        // It opens scrolled to the chosen entry.
+        QWidget* chosen = menu->entry(34);
+        const QRect shown(chosen->mapTo(list, QPoint(0, 0)), chosen->size());
+        QVERIFY(list->rect().contains(shown));
+        menu->finish();
+    }
+
     void aFieldGoingAwayClosesItsDropDown() {
         QList<int> picked;
         auto* field = new SelectField<int>(1, branches(), [&](int v) { picked << v; });

@@ -59,7 +59,7 @@ QWidget* sampleSheet() {
     auto* phone = new QLineEdit(QStringLiteral("70012345"));
     panel->body()->addWidget(phone);
     auto* save = new QPushButton(QStringLiteral("Guardar"));
-    save->setProperty("size", QStringLiteral("large"));
+    save->setProperty("buttonSize", QStringLiteral("large"));
     panel->body()->addWidget(save);
     return panel;
 }
