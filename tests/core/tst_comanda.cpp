@@ -4,6 +4,8 @@
 #include "core/printing/print_comanda.h"
 #include "models/sale.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 #include <optional>
@@ -242,9 +244,7 @@ QStringList describe(const Comanda& ticket) {
     return lines;
 }
 
-json::Value parse(QString text) {
-    return json::Value::parse(text.replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 Product product(const char* body) {
     return Product::fromJson(parse(body));

@@ -1,6 +1,8 @@
 #include "models/catalog_options.h"
 #include "models/product.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 using json::Value;
@@ -17,10 +19,7 @@ QString shown(const std::optional<qint64>& number) {
     return number ? QString::number(*number) : none;
 }
 
-// JSON written with single quotes, which read more easily inside C++ literals.
-Value parse(const QString& text) {
-    return Value::parse(QString(text).replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 QString optionIds(const ProductModifierGroup& group) {
     QStringList ids;

@@ -4,6 +4,8 @@
 #include "models/stock_movement.h"
 #include "models/stock_row.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 using json::Value;
@@ -20,10 +22,7 @@ QString shown(const std::optional<qint64>& number) {
     return number ? QString::number(*number) : none;
 }
 
-// JSON written with single quotes, which read more easily inside C++ literals.
-Value parse(const QString& text) {
-    return Value::parse(QString(text).replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 void addUnreadableRows() {
     QTest::addColumn<QString>("answer");

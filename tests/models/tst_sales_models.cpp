@@ -1,16 +1,15 @@
 #include "core/labels.h"
 #include "models/sale.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 using json::Value;
 
 namespace {
 
-// JSON written with single quotes, which keeps the test texts readable.
-Value parse(QString text) {
-    return Value::parse(text.replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 QString shown(const std::optional<QString>& text) {
     return text ? *text : QStringLiteral("<absent>");

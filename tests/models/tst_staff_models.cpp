@@ -1,6 +1,8 @@
 #include "core/labels.h"
 #include "models/staff.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 using json::Value;
@@ -9,10 +11,7 @@ namespace {
 
 const QString none = QStringLiteral("<none>");
 
-// JSON written with single quotes, so that the cases read without escapes.
-Value parse(const char* text) {
-    return Value::parse(QString::fromUtf8(text).replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 QString shown(const std::optional<QString>& text) {
     return text.value_or(none);

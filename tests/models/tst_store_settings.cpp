@@ -1,5 +1,7 @@
 #include "models/store_settings.h"
 
+#include "support/json_text.h"
+
 #include <QtTest>
 
 using json::Value;
@@ -20,10 +22,7 @@ QString shown(const std::optional<StoreSettings::Warehouse>& warehouse) {
     return warehouse ? QStringLiteral("%1/%2").arg(warehouse->id).arg(warehouse->name) : none;
 }
 
-// JSON written with single quotes, which read more easily inside C++ literals.
-Value parse(const QString& text) {
-    return Value::parse(QString(text).replace(u'\'', u'"').toStdString());
-}
+using support::parse;
 
 } // namespace
 
