@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/theme.h"
 #include "core/theme_mode.h"
+#include "features/shell/app_shell.h"
 #include "navigation/app_router.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_frame.h"
@@ -41,6 +42,7 @@ NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NorvikApp"));
     systemIsDark();
 
+    app_shell::installInRouter();
     auto* pages = new router::RouterView(state::root().read(router::routerProvider));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

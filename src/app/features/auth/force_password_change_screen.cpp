@@ -1,0 +1,228 @@
+#include "features/auth/force_password_change_screen.h"
+
+#include "core/api/guard.h"
+#include "core/session/session_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/session/session_providers.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme.h"
+#include "platform/state/watch.h"
+#include "widgets/app_button.h"
+#include "widgets/icon_glyph.h"
+#include "widgets/notify.h"
+#include "widgets/password_input.h"
+#include "widgets/text_block.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+constexpr char32_t keyGlyph = 0xE4A3;
+
+const QString saveText = QStringLiteral("Guardar y entrar");
+const QString savingText = QStringLiteral("Guardando…");
+
+bool isAsciiLetterOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+}
+
+// The first local check the new password fails, as its toast text.
+std::optional<QString> refusal(const QString& password, const QString& repeat) {
+    const QString symbolText = QStringLiteral("Tiene que llevar al menos un número y un símbolo");
+    if (password.size() < 8)
+        return QStringLiteral("La contraseña nueva necesita al menos 8 caracteres");
+    if (!std::any_of(password.begin(), password.end(),
+                     [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }))
+        return symbolText;
+    if (std::all_of(password.begin(), password.end(), isAsciiLetterOrDigit))
+        return symbolText;
+    if (repeat != password)
+        return QStringLiteral("Las dos contraseñas nuevas no coinciden");
+    return std::nullopt;
+}
+
+QCoro::Task<void> patchPassword(std::shared_ptr<ApiClient> api, json::Value body) {
+    co_await api->patch(QStringLiteral("/me/password"), std::move(body));
+}
+
+QCoro::Task<json::Value> fetchContext(std::shared_ptr<ApiClient> api) {
+    co_return co_await api->get(QStringLiteral("/me/context"));
+}
+
+QCoro::Task<void> signOut() {
+    co_await state::root().notifier(session::sessionProvider).logout();
+}
+
+// The one bordered card the form sits on.
+class _Card : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme::ThemeColor(theme::ColorRole::border).resolve(), 1));
+        painter.setBrush(theme::current().card.background);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 22, 22);
+    }
+};
+
+} // namespace
+
+ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("forcePasswordChangeScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("forcePasswordScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* centre = new QVBoxLayout(page);
+    centre->setContentsMargins(16, 24, 16, 24);
+    _card = new _Card;
+    _card->setObjectName(QStringLiteral("forcePasswordCard"));
+    _card->setMaximumWidth(maxCardWidth);
+    // No alignment flag on the card: an aligned item loses its height for width and the
+    // wrapped description would be cut.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(_card, 100);
+    row->addStretch(1);
+    centre->addStretch(1);
+    centre->addLayout(row);
+    centre->addStretch(1);
+    scroll->setWidget(page);
+
+    auto* form = new QVBoxLayout(_card);
+    form->setContentsMargins(22, 22, 22, 22);
+    form->setSpacing(6);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    auto* icon = new IconGlyph(keyGlyph, 18, theme::ColorRole::primary, 34);
+    icon->setBackground(theme::ThemeColor(theme::ColorRole::primary, 0.12), 17);
+    titleRow->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* title = new TextBlock(QStringLiteral("Elegí tu contraseña"));
+    title->setObjectName(QStringLiteral("forcePasswordTitle"));
+    title->setFont(theme::uiFont(20, QFont::Bold));
+    titleRow->addWidget(title, 1, Qt::AlignVCenter);
+    form->addLayout(titleRow);
+    auto* description = new TextBlock(
+        QStringLiteral("Entraste con la contraseña que te dieron. Poné una que solo vos conozcas "
+                       "para empezar a usar el sistema."));
+    description->setFont(theme::uiFont(13.5));
+    description->setColor(theme::ColorRole::mutedForeground);
+    form->addWidget(description);
+    form->addSpacing(10);
+
+    const auto field = [form](const QString& caption, const char* name,
+                              PasswordInput::Options options) {
+        auto* label = new TextBlock(caption);
+        label->setFont(theme::uiFont(14, QFont::DemiBold));
+        form->addWidget(label);
+        auto* input = new PasswordInput(std::move(options));
+        input->setObjectName(QString::fromLatin1(name));
+        form->addWidget(input);
+        form->addSpacing(8);
+        return input;
+    };
+    _current =
+        field(QStringLiteral("La contraseña con la que entraste"), "forcePasswordCurrent", {});
+    PasswordInput::Options newOptions;
+    newOptions.placeholder = QStringLiteral("Mínimo 8, con un número y un símbolo");
+    _new = field(QStringLiteral("Tu contraseña nueva"), "forcePasswordNew", std::move(newOptions));
+    PasswordInput::Options repeatOptions;
+    repeatOptions.textInputAction = PasswordInput::TextInputAction::done;
+    repeatOptions.onSubmitted = [this](const QString&) { _save(); };
+    _repeat = field(QStringLiteral("Repítela"), "forcePasswordRepeat", std::move(repeatOptions));
+    form->addSpacing(6);
+
+    _saveButton = new AppButton(saveText, AppButton::Variant::primary, AppButton::Size::large);
+    _saveButton->setObjectName(QStringLiteral("forcePasswordSave"));
+    connect(_saveButton, &QPushButton::clicked, this, [this] { _save(); });
+    form->addWidget(_saveButton);
+    _signOutButton = new AppButton(QStringLiteral("Cerrar sesión"), AppButton::Variant::ghost,
+                                   AppButton::Size::small);
+    _signOutButton->setObjectName(QStringLiteral("forcePasswordSignOut"));
+    connect(_signOutButton, &QPushButton::clicked, this, [this] { _signOut(); });
+    form->addWidget(_signOutButton, 0, Qt::AlignHCenter);
+
+    // After a change the frame replaces this screen once a context without the demand comes;
+    // any other answer (the demand still there, or a failed reload) must give the buttons back.
+    state::watch(this, session::tenantContextProvider,
+                 [this](const state::AsyncValue<TenantContext>& context) {
+                     if (_awaitingContext && !context.isLoading()) {
+                         _awaitingContext = false;
+                         _setBusy(false);
+                     }
+                 });
+}
+
+void ForcePasswordChangeScreen::_setBusy(bool busy) {
+    _busy = busy;
+    _saveButton->setText(busy ? savingText : saveText);
+}
+
+void ForcePasswordChangeScreen::_signOut() {
+    if (_busy)
+        return;
+    QCoro::Task<void> ending = signOut();
+    Q_UNUSED(ending);
+}
+
+void ForcePasswordChangeScreen::_save() {
+    if (_busy)
+        return;
+    if (const auto refused = refusal(_new->text(), _repeat->text())) {
+        Notify::error(*refused);
+        return;
+    }
+    _setBusy(true);
+    // Nothing is awaited here: the coroutine checks the screen itself.
+    QCoro::Task<void> changing = _change(this, _current->text(), _new->text());
+    Q_UNUSED(changing);
+}
+
+QCoro::Task<void> ForcePasswordChangeScreen::_change(QPointer<ForcePasswordChangeScreen> screen,
+                                                     QString current, QString password) {
+    state::Container& container = state::root();
+    const std::shared_ptr<ApiClient> api = container.read(session::apiClientProvider);
+    json::Value body = json::Value::object();
+    body["current_password"] = current.toStdString();
+    body["password"] = password.toStdString();
+
+    auto patching = [api, body] { return patchPassword(api, body); };
+    const Result<void> changed = co_await result::guard(std::move(patching));
+    if (!screen)
+        co_return;
+    if (changed.ok) {
+        Notify::success(QStringLiteral("Listo, esa es tu contraseña ahora"));
+        screen->_awaitingContext = true;
+        container.invalidate(session::tenantContextProvider);
+        co_return;
+    }
+
+    auto fetching = [api] { return fetchContext(api); };
+    const Result<json::Value> fresh = co_await result::guard(std::move(fetching));
+    if (!screen)
+        co_return;
+    if (fresh.ok && fresh.data->is_object() &&
+        !TenantContext::fromJson(*fresh.data).mustChangePassword()) {
+        Notify::success(QStringLiteral("Tu contraseña ya estaba cambiada"),
+                        QStringLiteral("Usá la nueva la próxima vez que entres."));
+        screen->_awaitingContext = true;
+        container.invalidate(session::tenantContextProvider);
+        co_return;
+    }
+    screen->_setBusy(false);
+    Notify::error(QStringLiteral("No se pudo cambiar"), changed.error);
+}

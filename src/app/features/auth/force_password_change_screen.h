@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class AppButton;
+class PasswordInput;
+
+// Shown by the frame in place of every page while the tenant context demands a password of
+// the user's own.
+class ForcePasswordChangeScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ForcePasswordChangeScreen(QWidget* parent = nullptr);
+
+    bool isBusy() const { return _busy; }
+
+    static constexpr int maxCardWidth = 420;
+
+private:
+    void _save();
+    void _setBusy(bool busy);
+    void _signOut();
+    static QCoro::Task<void> _change(QPointer<ForcePasswordChangeScreen> screen, QString current,
+                                     QString password);
+
+    PasswordInput* _current;
+    PasswordInput* _new;
+    PasswordInput* _repeat;
+    AppButton* _saveButton;
+    AppButton* _signOutButton;
+    QWidget* _card;
+    bool _busy = false;
+    // Set once the change went through: the next context answer decides what is shown.
+    bool _awaitingContext = false;
+};

@@ -1,0 +1,215 @@
+#include "features/auth/login_screen.h"
+
+#include "core/session/session_controller.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/theme.h"
+#include "features/auth/brand_panel.h"
+#include "navigation/page_table.h"
+#include "platform/state/watch.h"
+#include "widgets/app_button.h"
+#include "widgets/icon_glyph.h"
+#include "widgets/legal_links.h"
+#include "widgets/notify.h"
+#include "widgets/password_input.h"
+#include "widgets/text_block.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t clockGlyph = 0xE087;
+constexpr char32_t loaderGlyph = 0xE10A;
+
+const QString signInText = QStringLiteral("Iniciar sesión");
+const QString signingInText = QStringLiteral("Iniciando sesión…");
+
+// A field caption.
+class _Label : public TextBlock {
+public:
+    explicit _Label(const QString& text) : TextBlock(text) {
+        setFont(theme::uiFont(14, QFont::DemiBold));
+    }
+};
+
+// One optional message just below its field; nothing at all while there is none.
+class _FieldError : public TextBlock {
+public:
+    explicit _FieldError(const QString& name) {
+        setObjectName(name);
+        setFont(theme::uiFont(12.5));
+        setColor(theme::ColorRole::destructive);
+        hide();
+    }
+    void showMessage(const std::optional<QString>& message) {
+        setText(message.value_or(QString()));
+        setVisible(message.has_value());
+    }
+};
+
+class _ExpiredBanner : public QWidget {
+public:
+    _ExpiredBanner() {
+        setObjectName(QStringLiteral("expiredBanner"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 12, 14, 12);
+        row->setSpacing(12);
+        auto* icon = new IconGlyph(clockGlyph, 18, theme::ColorRole::warning, 24);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto* text = new QLabel(
+            QStringLiteral("<b>Tu sesión se cerró. </b>Pasa por seguridad tras un rato, y también "
+                           "cuando alguien le cambia la contraseña a tu usuario. Vuelve a entrar "
+                           "y sigues donde estabas."));
+        text->setObjectName(QStringLiteral("expiredBannerText"));
+        text->setTextFormat(Qt::RichText);
+        text->setWordWrap(true);
+        text->setFont(theme::uiFont(13));
+        row->addWidget(text, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(theme::ThemeColor(theme::ColorRole::warning).resolve(), 1));
+        painter.setBrush(theme::ThemeColor(theme::ColorRole::warning, 0.08).resolve());
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    }
+};
+
+const router::ScreenRegistration registration{
+    QStringLiteral("/login"), [](const router::ScreenArgs&) { return new LoginScreen; }};
+
+} // namespace
+
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("loginScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+
+    auto* page = new QWidget;
+    auto* centre = new QHBoxLayout(page);
+    centre->setContentsMargins(20, 24, 20, 24);
+    auto* column = new QWidget;
+    column->setMaximumWidth(maxColumnWidth);
+    centre->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    scroll->setWidget(page);
+
+    auto* form = new QVBoxLayout(column);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(6);
+    form->addWidget(new BrandPanel);
+    form->addSpacing(18);
+
+    auto* heading = new TextBlock(QStringLiteral("Hola de nuevo"));
+    heading->setObjectName(QStringLiteral("loginHeading"));
+    heading->setFont(theme::uiFont(24, QFont::Bold));
+    form->addWidget(heading);
+    auto* lead = new TextBlock(QStringLiteral("Ingresa con tu usuario y tu contraseña."));
+    lead->setFont(theme::uiFont(14));
+    lead->setColor(theme::ColorRole::mutedForeground);
+    form->addWidget(lead);
+    form->addSpacing(12);
+
+    _expiredBanner = new _ExpiredBanner;
+    _expiredBanner->hide();
+    form->addWidget(_expiredBanner);
+    form->addSpacing(6);
+
+    form->addWidget(new _Label(QStringLiteral("Usuario")));
+    _userName = new QLineEdit;
+    _userName->setObjectName(QStringLiteral("loginUserName"));
+    _userName->setPlaceholderText(QStringLiteral("Tu usuario"));
+    _userName->setProperty("autofillHints", QStringList{QStringLiteral("username")});
+    form->addWidget(_userName);
+    auto* userNameError = new _FieldError(QStringLiteral("loginUserNameError"));
+    _userNameErrorText = userNameError;
+    form->addWidget(userNameError);
+    form->addSpacing(8);
+
+    form->addWidget(new _Label(QStringLiteral("Contraseña")));
+    PasswordInput::Options passwordOptions;
+    passwordOptions.placeholder = QStringLiteral("••••••••");
+    passwordOptions.autofillHints = {QStringLiteral("password")};
+    passwordOptions.textInputAction = PasswordInput::TextInputAction::done;
+    passwordOptions.onSubmitted = [this](const QString&) { _submit(); };
+    _password = new PasswordInput(std::move(passwordOptions));
+    _password->setObjectName(QStringLiteral("loginPassword"));
+    form->addWidget(_password);
+    auto* passwordError = new _FieldError(QStringLiteral("loginPasswordError"));
+    _passwordErrorText = passwordError;
+    form->addWidget(passwordError);
+    form->addSpacing(14);
+
+    // The keyboard's "next" action: Enter moves on and never submits.
+    connect(_userName, &QLineEdit::returnPressed, this, [this] { _password->setFocus(); });
+
+    _submitButton = new AppButton(signInText, AppButton::Variant::primary, AppButton::Size::large);
+    _submitButton->setObjectName(QStringLiteral("loginSubmit"));
+    _submitButton->setProperty("pill", true);
+    _submitButton->setStyleSheet(QStringLiteral("QPushButton { border-radius: 22px; }"));
+    connect(_submitButton, &QPushButton::clicked, this, [this] { _submit(); });
+    form->addWidget(_submitButton);
+    form->addSpacing(16);
+    form->addWidget(new LegalLinks);
+    form->addStretch(1);
+
+    state::watch(this, session::sessionProvider, [this](const SessionState& session) {
+        _expiredBanner->setVisible(isExpired(session));
+    });
+}
+
+bool LoginScreen::_validate() {
+    _userNameError.reset();
+    _passwordError.reset();
+    if (_userName->text().trimmed().size() < 3)
+        _userNameError = QStringLiteral("El nombre de usuario debe tener al menos 3 caracteres.");
+    if (_password->text().size() < 6)
+        _passwordError = QStringLiteral("La contraseña debe tener al menos 6 caracteres.");
+    _showErrors();
+    return !_userNameError && !_passwordError;
+}
+
+void LoginScreen::_showErrors() {
+    static_cast<_FieldError*>(_userNameErrorText)->showMessage(_userNameError);
+    static_cast<_FieldError*>(_passwordErrorText)->showMessage(_passwordError);
+}
+
+void LoginScreen::_submit() {
+    if (_busy || !_validate())
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    _setBusy(true);
+    // Nothing is awaited here: the coroutine checks the screen itself.
+    QCoro::Task<void> signing = _signIn(this, _userName->text(), _password->text());
+    Q_UNUSED(signing);
+}
+
+void LoginScreen::_setBusy(bool busy) {
+    _busy = busy;
+    _userName->setEnabled(!busy);
+    _password->setEnabled(!busy);
+    _submitButton->setText(busy ? signingInText : signInText);
+    _submitButton->setGlyph(busy ? loaderGlyph : 0);
+}
+
+QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, QString userName,
+                                       QString password) {
+    SessionController& controller = state::root().notifier(session::sessionProvider);
+    const Result<void> outcome = co_await controller.login(userName, password);
+    if (!screen)
+        co_return;
+    screen->_setBusy(false);
+    if (!outcome.ok)
+        Notify::error(QStringLiteral("Error al iniciar sesión"), outcome.error);
+}

@@ -1,0 +1,426 @@
+#include "features/shell/app_shell.h"
+
+#include "core/api/api_error.h"
+#include "core/layout.h"
+#include "core/session/session_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/theme/theme_color.h"
+#include "features/auth/force_password_change_screen.h"
+#include "features/shell/not_found_screen.h"
+#include "features/shell/service_suspended.h"
+#include "navigation/app_router.h"
+#include "navigation/nav_items.h"
+#include "navigation/page_table.h"
+#include "widgets/app_button.h"
+#include "widgets/brand_accents.h"
+#include "widgets/brand_loader.h"
+#include "widgets/error_view.h"
+#include "widgets/glass_icon_button.h"
+#include "widgets/layers/overlay_stack.h"
+#include "widgets/message_screen.h"
+#include "widgets/notify.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace app_shell {
+
+namespace {
+
+const QString newSalePath = QStringLiteral("/dashboard/ventas/nueva");
+const QString panelPath = QStringLiteral("/dashboard");
+
+SearchHandler& searchHandler() {
+    static SearchHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void setSearchHandler(SearchHandler handler) {
+    searchHandler() = std::move(handler);
+}
+
+void openSearch(QWidget* frame) {
+    if (const auto& handler = searchHandler())
+        handler(frame);
+}
+
+bool isDetail(const QString& location) {
+    return !nav_items::itemFor(location).has_value();
+}
+
+bool offersNewSale(const TenantContext& context, const QString& location) {
+    if (location == newSalePath || location == panelPath)
+        return false;
+    const auto found = nav_items::itemFor(newSalePath);
+    return found && nav_items::canSee(found->item, context);
+}
+
+} // namespace app_shell
+
+namespace {
+
+constexpr int sideMenuWidth = 272;
+constexpr int headerButton = 44;
+constexpr int tabBarHeight = 64;
+constexpr int tabBarGap = 12;
+constexpr char32_t backGlyph = 0xE06E;
+constexpr char32_t searchGlyph = 0xE151;
+constexpr char32_t offlineIcon = 0xE1AF;
+constexpr char32_t alertIcon = 0xE077;
+
+QCoro::Task<void> signOut(state::Container& container) {
+    co_await container.notifier(session::sessionProvider).logout();
+}
+
+QWidget* slot(const char* name, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The one-pixel line between the side menu and the page column.
+class Separator : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("frameSeparator"));
+        setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), theme::ThemeColor(theme::ColorRole::border).resolve());
+    }
+};
+
+// The page surface behind the frame's content, in the scheme's background.
+class Surface : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), theme::ThemeColor(theme::ColorRole::background).resolve());
+    }
+};
+
+// The title keeps one line and ends in an ellipsis when the header is narrow.
+class TitleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString& text) {
+        _full = text;
+        elide();
+    }
+    const QString& fullText() const { return _full; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(_full, Qt::ElideRight, width())); }
+    QString _full;
+};
+
+} // namespace
+
+AppShell::AppShell(QWidget* pages, state::Container& container, QWidget* parent)
+    : router::ShellFrame(parent), _container(container), _pages(pages) {
+    setObjectName(QStringLiteral("appShell"));
+    _states = new QStackedLayout(this);
+    _states->setContentsMargins(0, 0, 0, 0);
+
+    _loader = new Surface(this);
+    _loader->setObjectName(QStringLiteral("shellLoading"));
+    auto* loaderColumn = new QVBoxLayout(_loader);
+    loaderColumn->addWidget(new BrandLoader(_loader), 0, Qt::AlignCenter);
+    _states->addWidget(_loader);
+
+    _frame = _buildFrame(pages);
+    _states->addWidget(_frame);
+    _states->setCurrentWidget(_loader);
+
+    qApp->installEventFilter(this);
+
+    state::watch(_container, this, session::currentCompanyProvider,
+                 [this](const state::AsyncValue<std::optional<Company>>& value) {
+                     _company = value.hasValue() ? *value.value() : std::nullopt;
+                     if (_showing == Showing::frame)
+                         _relayout();
+                 });
+    state::watch(_container, this, session::tenantContextProvider,
+                 [this](const state::AsyncValue<TenantContext>& value) { _onContext(value); });
+}
+
+AppShell::~AppShell() {
+    qApp->removeEventFilter(this);
+}
+
+QWidget* AppShell::_buildFrame(QWidget* pages) {
+    auto* frame = new Surface(this);
+    frame->setObjectName(QStringLiteral("shellFrameLayout"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The side menu takes this place in the wide layout.
+    _sideMenuSlot = slot("sideMenuSlot", frame);
+    _sideMenuSlot->setFixedWidth(sideMenuWidth);
+    new QVBoxLayout(_sideMenuSlot);
+    _sideMenuSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_sideMenuSlot);
+    _separator = new Separator(frame);
+    row->addWidget(_separator);
+    // Hidden until the width is known, so they never widen a narrow window.
+    _sideMenuSlot->hide();
+    _separator->hide();
+
+    _column = new QWidget(frame);
+    _column->setObjectName(QStringLiteral("pageColumn"));
+    auto* column = new QVBoxLayout(_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_buildHeader());
+    // The pending-sales banner goes between the header and the page.
+    auto* banner = slot("pendingSalesSlot", _column);
+    new QVBoxLayout(banner);
+    banner->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(banner);
+    _body = new QStackedWidget(_column);
+    _body->setObjectName(QStringLiteral("shellBody"));
+    pages->setParent(_body);
+    _body->addWidget(pages);
+    column->addWidget(_body, 1);
+    row->addWidget(_column, 1);
+
+    // The floating tab bar of the narrow layout; it floats over the column, so no layout.
+    _tabBarSlot = slot("tabBarSlot", frame);
+    new QVBoxLayout(_tabBarSlot);
+    _tabBarSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    _tabBarSlot->hide();
+    return frame;
+}
+
+QWidget* AppShell::_buildHeader() {
+    auto* header = new QWidget(_column);
+    header->setObjectName(QStringLiteral("shellHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 12, 10);
+    row->setSpacing(0);
+
+    _back = new GlassIconButton(
+        backGlyph,
+        [this] {
+            auto router = _container.read(router::routerProvider);
+            if (router->canPop())
+                router->pop();
+            else
+                router->go(QStringLiteral("/dashboard"));
+        },
+        QStringLiteral("Volver"), headerButton, header);
+    _back->setObjectName(QStringLiteral("backButton"));
+    row->addWidget(_back);
+    row->addSpacing(12);
+
+    auto* texts = new QWidget(header);
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(0);
+    // The company switcher stands above the title.
+    auto* switcher = slot("companySwitcherSlot", texts);
+    new QVBoxLayout(switcher);
+    switcher->layout()->setContentsMargins(0, 0, 0, 0);
+    textColumn->addWidget(switcher);
+    auto* title = new TitleLabel(texts);
+    title->setObjectName(QStringLiteral("pageTitle"));
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    _title = title;
+    textColumn->addWidget(_title);
+    row->addWidget(texts, 1);
+    row->addSpacing(8);
+
+    _newSale = new RainbowPill(
+        QStringLiteral("Nueva venta"),
+        [this] {
+            _container.read(router::routerProvider)->go(QStringLiteral("/dashboard/ventas/nueva"));
+        },
+        header);
+    _newSale->setObjectName(QStringLiteral("newSalePill"));
+    row->addWidget(_newSale);
+    row->addSpacing(10);
+
+    auto* search = new GlassIconButton(
+        searchGlyph, [this] { app_shell::openSearch(this); }, QStringLiteral("Buscar"),
+        headerButton, header);
+    search->setObjectName(QStringLiteral("searchButton"));
+    row->addWidget(search);
+    row->addSpacing(10);
+
+    // The account button and its user sheet take this place.
+    auto* account = slot("userSheetSlot", header);
+    account->setFixedSize(headerButton, headerButton);
+    new QVBoxLayout(account);
+    account->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(account);
+    return header;
+}
+
+bool AppShell::isSuspendedShown() const {
+    return _suspended && _body->currentWidget() == _suspended;
+}
+
+void AppShell::showLocation(const router::RouterState& state) {
+    _location = state.path();
+    if (_showing == Showing::frame)
+        _relayout();
+}
+
+void AppShell::_onContext(const state::AsyncValue<TenantContext>& value) {
+    if (value.hasValue()) {
+        _context = *value.value();
+        if (_context->mustChangePassword()) {
+            _showForcedChange();
+            return;
+        }
+        _showing = Showing::frame;
+        _states->setCurrentWidget(_frame);
+        _relayout();
+    } else if (value.hasError()) {
+        _context.reset();
+        _showError(value.error());
+    } else {
+        // A context for new inputs: nothing of the old one stays on screen.
+        _context.reset();
+        _showing = Showing::loading;
+        _states->setCurrentWidget(_loader);
+    }
+}
+
+void AppShell::_showError(const std::exception_ptr& error) {
+    if (_error) {
+        _error->hide();
+        _error->deleteLater();
+    }
+    MessageScreen::Options options;
+    auto* retry = new AppButton(QStringLiteral("Reintentar"));
+    retry->setObjectName(QStringLiteral("shellRetry"));
+    connect(retry, &QPushButton::clicked, this,
+            [this] { _container.invalidate(session::tenantContextProvider); });
+    auto* leave = new AppButton(QStringLiteral("Cerrar sesión"), AppButton::Variant::outline);
+    leave->setObjectName(QStringLiteral("shellSignOut"));
+    connect(leave, &QPushButton::clicked, this, [this] {
+        QCoro::Task<void> ending = signOut(_container);
+        Q_UNUSED(ending);
+    });
+    options.actions << retry << leave;
+    auto* page = new MessageScreen(ErrorView::isOffline(error) ? offlineIcon : alertIcon,
+                                   QStringLiteral("No se pudo cargar tu cuenta"),
+                                   api_error::errorMessage(error), options, this);
+    page->setObjectName(QStringLiteral("shellError"));
+    _error = page;
+    _states->addWidget(page);
+    _states->setCurrentWidget(page);
+    _showing = Showing::error;
+}
+
+void AppShell::_showForcedChange() {
+    if (!_forced) {
+        _forced = new ForcePasswordChangeScreen(this);
+        _states->addWidget(_forced);
+    }
+    _states->setCurrentWidget(_forced);
+    _showing = Showing::forcedChange;
+}
+
+void AppShell::_relayout() {
+    if (!_context)
+        return;
+    _wide = layout::isWideLayout(qreal(width()));
+    const bool detail = app_shell::isDetail(_location);
+
+    _sideMenuSlot->setVisible(_wide);
+    _separator->setVisible(_wide);
+
+    _back->setVisible(detail);
+    QFont font = _title->font();
+    font.setWeight(QFont::Bold);
+    font.setPixelSize(detail ? 20 : 26);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
+    _title->setFont(font);
+    static_cast<TitleLabel*>(_title)->setFullText(router::titleFor(_location));
+    _newSale->setVisible(_wide && app_shell::offersNewSale(*_context, _location));
+
+    if (_context->serviceSuspended() && !_context->isPlatformStaff()) {
+        const std::optional<QString> name =
+            _company ? std::optional<QString>(_company->name()) : std::nullopt;
+        const std::optional<QString> pausedAt = _company ? _company->suspendedAt() : std::nullopt;
+        const QString key = _context->serviceNote().value_or(QStringLiteral("\x01")) +
+                            QLatin1Char('\x02') + name.value_or(QStringLiteral("\x01")) +
+                            QLatin1Char('\x02') + pausedAt.value_or(QStringLiteral("\x01"));
+        if (!_suspended || key != _suspendedKey) {
+            if (_suspended)
+                _suspended->deleteLater();
+            _suspended = new ServiceSuspended(_context->serviceNote(), name, pausedAt, _body);
+            _suspended->setObjectName(QStringLiteral("serviceSuspended"));
+            _body->addWidget(_suspended);
+            _suspendedKey = key;
+        }
+        _body->setCurrentWidget(_suspended);
+    } else {
+        if (_suspended)
+            _suspended->deleteLater();
+        _body->setCurrentWidget(_pages);
+    }
+
+    // The narrow layout leaves room below the page for the floating bar, except on a record.
+    const bool showBar = !_wide && !detail;
+    _tabBarSlot->setVisible(showBar);
+    static_cast<QVBoxLayout*>(_column->layout())
+        ->setContentsMargins(0, 0, 0, showBar ? tabBarGap + tabBarHeight + 8 : 0);
+    _placeTabBarSlot();
+}
+
+void AppShell::_placeTabBarSlot() {
+    _tabBarSlot->setGeometry(tabBarGap, _frame->height() - tabBarGap - tabBarHeight,
+                             qMax(0, _frame->width() - 2 * tabBarGap), tabBarHeight);
+    _tabBarSlot->raise();
+}
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+    router::ShellFrame::resizeEvent(event);
+    if (_showing == Showing::frame)
+        _relayout();
+}
+
+bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || _showing != Showing::frame)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() || key->key() != Qt::Key_K ||
+        !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    // Only keys meant for this frame's window; another window stands above it.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != window() || !isVisible())
+        return false;
+    if (Notify::isShowing() || layers::OverlayStack::anyOpenIn(this))
+        return false;
+    app_shell::openSearch(this);
+    return true;
+}
+
+void app_shell::installInRouter() {
+    router::setShellFactory([](QWidget* pages) { return new AppShell(pages); });
+    router::setNotFoundFactory([] { return new NotFoundScreen; });
+}
