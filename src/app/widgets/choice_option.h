@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include <optional>
 
@@ -23,4 +24,16 @@ std::optional<int> indexOfValue(const QList<ChoiceOption<T>>& options,
             return i;
     }
     return std::nullopt;
+}
+
+// Turns a tap on the option at an index into the caller's callback with that option's value.
+template <typename T>
+std::function<void(int)> tapHandler(const QList<ChoiceOption<T>>& options,
+                                    std::function<void(const T&)> onChanged) {
+    if (!onChanged)
+        return {};
+    QList<T> values;
+    for (const ChoiceOption<T>& option : options)
+        values << option.value;
+    return [values, onChanged](int index) { onChanged(values[index]); };
 }

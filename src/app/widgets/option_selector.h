@@ -33,15 +33,5 @@ private:
         return items;
     }
 
-    static std::function<void(int)> tapHandler(const QList<ChoiceOption<T>>& options,
-                                               std::function<void(const T&)> onChanged) {
-        if (!onChanged)
-            return {};
-        QList<T> values;
-        for (const ChoiceOption<T>& option : options)
-            values << option.value;
-        return [values, onChanged](int index) { onChanged(values[index]); };
-    }
-
     QList<ChoiceOption<T>> _options;
 };
