@@ -2,32 +2,15 @@
 #include "models/tenant_context.h"
 #include "navigation/nav_items.h"
 
+#include "support/tenant_fixture.h"
+
 #include <QtTest>
 
 namespace {
 
-QStringList split(const QString& text) {
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-}
-
-// "SELLER", "SUPPORT,SUPER_ADMIN", "all" or "INVENTORY,EXPENSES".
 TenantContext contextOf(const QString& role, const QString& platformRoles,
                         const QString& features) {
-    json::Value value = json::Value::object();
-    if (!role.isEmpty())
-        value["orgRole"] = role.toStdString();
-    value["platformRoles"] = json::Value::array();
-    for (const QString& platformRole : split(platformRoles))
-        value["platformRoles"].push_back(platformRole.toStdString());
-    value["features"] = json::Value::array();
-    if (features == QStringLiteral("all")) {
-        for (const Feature feature : Feature::values())
-            value["features"].push_back(feature.api().toStdString());
-    } else {
-        for (const QString& feature : split(features))
-            value["features"].push_back(feature.toStdString());
-    }
-    return TenantContext::fromJson(value);
+    return fixtures::tenantOf(role, platformRoles, features);
 }
 
 QStringList labels(const QList<NavItem>& items) {

@@ -14,32 +14,21 @@
 #include "widgets/open_link.h"
 #include "widgets/text_block.h"
 
+#include "support/tenant_fixture.h"
 #include <QCoroSignal>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
 #include <QtTest>
 
 using route_gate::Outcome;
 
 namespace {
 
-QStringList split(const QString& text) {
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','));
-}
-
 TenantContext contextOf(const QString& role, const QString& platformRoles,
                         const QString& features) {
-    json::Value value = json::Value::object();
-    if (!role.isEmpty())
-        value["orgRole"] = role.toStdString();
-    value["platformRoles"] = json::Value::array();
-    for (const QString& platformRole : split(platformRoles))
-        value["platformRoles"].push_back(platformRole.toStdString());
-    value["features"] = json::Value::array();
-    for (const QString& feature : split(features))
-        value["features"].push_back(feature.toStdString());
-    return TenantContext::fromJson(value);
+    return fixtures::tenantOf(role, platformRoles, features);
 }
 
 QString textOf(const QWidget* parent, const char* name) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "models/tenant_context.h"
+
+#include <QString>
+
+namespace fixtures {
+
+// A tenant context from short texts: role "SELLER" (empty for none), platform roles
+// "SUPPORT,SUPER_ADMIN", features "INVENTORY,EXPENSES" or "all".
+TenantContext tenantOf(const QString& role, const QString& platformRoles = {},
+                       const QString& features = {});
+
+} // namespace fixtures
