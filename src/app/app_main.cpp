@@ -2,19 +2,28 @@
 
 #include "core/app_config.h"
 #include "core/fonts.h"
+#include "core/licenses.h"
 #include "core/session/session_providers.h"
 #include "core/session_holder.h"
 #include "norvik_app.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
+#include "widgets/brand_loader.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
+#include <QFutureWatcher>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -30,9 +39,64 @@ void showStartFailure(QWidget* window, const QString& reason) {
     window->layout()->addWidget(text);
 }
 
+// Spanish of Bolivia for numbers and dates, and Qt's own texts (dialog buttons, context menus)
+// in Spanish when the translations are installed.
+void useBolivianSpanish() {
+    const QLocale locale(QLocale::Spanish, QLocale::Bolivia);
+    QLocale::setDefault(locale);
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// With TENDAL_STARTUP_PROBE set, prints "first-frame" once the sign-in screen has been painted
+// and shown, so a benchmark outside the process can time the start.
+class FirstFrameProbe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint || _seen)
+            return false;
+        for (QObject* object = watched; object; object = object->parent()) {
+            if (object->objectName() == QLatin1String("loginScreen")) {
+                _seen = true;
+                // Runs after the whole repaint, once the picture went to the window system.
+                QTimer::singleShot(0, this, [this] {
+                    std::fputs("first-frame\n", stdout);
+                    std::fflush(stdout);
+                    deleteLater();
+                });
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool _seen = false;
+};
+
+// The picture keeps decoding in the background when the limit passes first.
+QCoro::Task<void> waitAtMost(QFuture<void> future, std::chrono::milliseconds limit) {
+    if (future.isFinished())
+        co_return;
+    QFutureWatcher<void> watcher;
+    watcher.setFuture(future);
+    if (future.isFinished())
+        co_return;
+    co_await qCoro(&watcher, &QFutureWatcher<void>::finished, limit);
+}
+
 // Runs in the event loop: the host's window stays responsive while the keyring and the
 // preference file are read.
 QCoro::Task<void> startUp(QPointer<QWidget> window) {
+    licenses::addBundledFonts();
+    const QFuture<void> logo = BrandLoader::precache();
     // A damaged keyring gives an empty holder: the program starts signed out.
     const auto holder = co_await SessionHolder::load(std::make_shared<KeychainSecureStore>());
     std::shared_ptr<PreferencesStore> preferences;
@@ -48,6 +112,9 @@ QCoro::Task<void> startUp(QPointer<QWidget> window) {
         showStartFailure(window, failure);
         co_return;
     }
+    co_await waitAtMost(logo, std::chrono::seconds(1));
+    if (!window)
+        co_return;
     AppConfig::setPreferenceReader(
         [preferences](const QString& key) { return preferences->getString(key); });
 
@@ -67,6 +134,9 @@ extern "C" Q_DECL_EXPORT bool tendal_app_start(QWidget* window, const QStringLis
     if (!window)
         return false;
     fonts::registerAppFonts();
+    useBolivianSpanish();
+    if (qEnvironmentVariableIsSet("TENDAL_STARTUP_PROBE"))
+        qApp->installEventFilter(new FirstFrameProbe(qApp));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto starting = startUp(window);

@@ -9,7 +9,9 @@
 #include "platform/router/shell_frame.h"
 #include "platform/state/state.h"
 #include "widgets/adaptive_modals.h"
+#include "widgets/app_scroll_behavior.h"
 #include "widgets/notify_host.h"
+#include "widgets/theme_fade.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -48,6 +50,14 @@ NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new NotifyHost(new AdaptiveModals(pages)));
 
-    state::watch(this, preferences::themeModeProvider,
-                 [](ThemeMode mode) { theme::applyTheme(theme::appTheme(brightnessFor(mode))); });
+    AppScrollBehavior::install();
+
+    state::watch(this, preferences::themeModeProvider, [this](ThemeMode mode) {
+        const theme::Brightness brightness = brightnessFor(mode);
+        // The first theme is simply applied; later changes blend over a short fade.
+        if (_brightness && *_brightness != brightness)
+            ThemeFade::start(this);
+        _brightness = brightness;
+        theme::applyTheme(theme::appTheme(brightness));
+    });
 }

@@ -1,10 +1,12 @@
 #include "app_main.h"
 #include "core/app_config.h"
+#include "core/licenses.h"
 #include "core/session/session_controller.h"
 #include "norvik_app.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
 #include "support/await_task.h"
+#include "widgets/brand_loader.h"
 
 #include <QDir>
 #include <QLabel>
@@ -50,6 +52,13 @@ private slots:
         QVERIFY(!isExpired(state::root().read(session::sessionProvider)));
         QCOMPARE(AppConfig::webUrl(), QStringLiteral("https://tienda.example"));
         QVERIFY(!window.findChild<QLabel*>("startFailure"));
+        QCOMPARE(QLocale().name(), QStringLiteral("es_BO"));
+        // The logo had its head start: the first frame can draw it.
+        QVERIFY(!BrandLoader::logo().isNull());
+        const QList<licenses::Entry> entries = licenses::entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().packages, QStringList{QStringLiteral("Poppins")});
+        QVERIFY(entries.first().text.contains(QStringLiteral("SIL Open Font License")));
         AppConfig::setPreferenceReader({});
         QDir(folder).removeRecursively();
     }

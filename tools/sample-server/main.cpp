@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
                                         QStringLiteral("dir"),
                                         QDir(QCoreApplication::applicationDirPath())
                                             .filePath(QStringLiteral("sample-server-data")));
-    parser.addOptions({portOption, ttlOption, dataOption});
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Print one line per answered request."));
+    parser.addOptions({portOption, ttlOption, dataOption, logOption});
     parser.process(app);
 
     bool portOk = false;
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
     Tokens tokens{std::chrono::seconds(ttl)};
     SalesBook sales(*store);
     SampleServer server(*store, tokens);
+    server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
     addSalesRoutes(server, sales);

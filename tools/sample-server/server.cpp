@@ -7,6 +7,8 @@
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 
+#include <cstdio>
+
 namespace {
 
 QString methodName(QHttpServerRequest::Method method) {
@@ -105,7 +107,14 @@ void SampleServer::add(const QString& method, const QString& path, Handler handl
 
 bool SampleServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     QHttpServerResponder responder = makeResponder(request, socket);
-    write(responder, dispatch(read(request)));
+    const Request incoming = read(request);
+    const Reply reply = dispatch(incoming);
+    write(responder, reply);
+    if (_log) {
+        std::printf("%s %s %d\n", qPrintable(incoming.method), qPrintable(incoming.path),
+                    reply.status);
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -35,6 +35,8 @@ public:
 
     void addPublic(const QString& method, const QString& path, PublicHandler handler);
     void add(const QString& method, const QString& path, Handler handler);
+    // One line per answered request on standard output: "GET /me/context 200".
+    void setRequestLog(bool on) { _log = on; }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -49,6 +51,7 @@ private:
     const Tokens& _tokens;
     std::map<std::pair<QString, QString>, PublicHandler> _public;
     std::map<std::pair<QString, QString>, Handler> _private;
+    bool _log = false;
 };
 
 // Bearer token of the request, empty when there is none.

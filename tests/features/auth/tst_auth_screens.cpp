@@ -206,9 +206,11 @@ private slots:
         });
         QVERIFY(start(false));
         auto* screen = show<LoginScreen>();
+        auto* user = window->findChild<QLineEdit*>("loginUserName");
+        // Typing starts in the user field without a click.
+        QTRY_COMPARE(QApplication::focusWidget(), user);
         type("loginUserName", QStringLiteral("ana"));
         type("loginPassword", QStringLiteral("secreto"));
-        auto* user = window->findChild<QLineEdit*>("loginUserName");
         QTest::keyClick(user, Qt::Key_Return);
         QVERIFY(!screen->isBusy());
         auto* password = window->findChild<PasswordInput*>("loginPassword");

@@ -195,6 +195,14 @@ void LoginScreen::_submit() {
     Q_UNUSED(signing);
 }
 
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Typing can start at once; a control the user already chose keeps its focus.
+    QWidget* focused = window() ? window()->focusWidget() : nullptr;
+    if (!focused || !isAncestorOf(focused))
+        _userName->setFocus(Qt::OtherFocusReason);
+}
+
 void LoginScreen::_setBusy(bool busy) {
     _busy = busy;
     _userName->setEnabled(!busy);

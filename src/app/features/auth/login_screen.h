@@ -24,6 +24,9 @@ public:
 
     static constexpr int maxColumnWidth = 460;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool _validate();
     void _submit();
