@@ -4,6 +4,7 @@
 #include "core/theme/theme.h"
 #include "core/theme_mode.h"
 #include "features/shell/app_shell.h"
+#include "features/shell/global_search.h"
 #include "navigation/app_router.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_frame.h"
@@ -45,6 +46,7 @@ NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     systemIsDark();
 
     app_shell::installInRouter();
+    global_search::install();
     auto* pages = new router::RouterView(state::root().read(router::routerProvider));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

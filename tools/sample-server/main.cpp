@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
     addSalesRoutes(server, sales);
+    addSearchRoutes(server, *store, sales);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

@@ -9,3 +9,4 @@ class Tokens;
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addMeRoutes(SampleServer& server, const Store& store);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
+void addSearchRoutes(SampleServer& server, const Store& store, const SalesBook& sales);

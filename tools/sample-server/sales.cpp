@@ -39,14 +39,6 @@ Json named(const Json* r) {
     return r ? Json{{"id", row::id(*r)}, {"name", row::text(*r, "name")}} : Json();
 }
 
-std::string displayName(const Json& user) {
-    std::string name = row::text(user, "name");
-    const std::string last = row::text(user, "last_name");
-    if (!last.empty())
-        name += (name.empty() ? "" : " ") + last;
-    return name.empty() ? row::text(user, "username") : name;
-}
-
 bool sellsFrom(const Json& warehouse, long long branchId) {
     if (row::integer(warehouse, "branch_id") == branchId)
         return true;

@@ -94,6 +94,14 @@ bool isPlatformStaff(const Json& user) {
     return false;
 }
 
+std::string displayName(const Json& user) {
+    std::string name = row::text(user, "name");
+    const std::string last = row::text(user, "last_name");
+    if (!last.empty())
+        name += (name.empty() ? "" : " ") + last;
+    return name.empty() ? row::text(user, "username") : name;
+}
+
 SampleServer::SampleServer(const Store& store, const Tokens& tokens)
     : _store(store), _tokens(tokens) {}
 

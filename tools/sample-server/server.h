@@ -57,3 +57,5 @@ private:
 // Bearer token of the request, empty when there is none.
 QString bearerToken(const Request& request);
 bool isPlatformStaff(const Json& user);
+// "Name Last name", else the user name.
+std::string displayName(const Json& user);

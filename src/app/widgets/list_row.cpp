@@ -62,13 +62,13 @@ ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
         _title->setAlignment(Qt::AlignHCenter);
     texts->addWidget(_title);
     if (!o.subtitle.isEmpty()) {
-        auto* subtitle = new TextBlock(o.subtitle);
-        subtitle->setFont(theme::uiFont(13));
-        subtitle->setColor(theme::ColorRole::mutedForeground);
-        subtitle->setMaxLines(2);
+        _subtitle = new TextBlock(o.subtitle);
+        _subtitle->setFont(theme::uiFont(13));
+        _subtitle->setColor(theme::ColorRole::mutedForeground);
+        _subtitle->setMaxLines(2);
         if (o.centered)
-            subtitle->setAlignment(Qt::AlignHCenter);
-        texts->addWidget(subtitle);
+            _subtitle->setAlignment(Qt::AlignHCenter);
+        texts->addWidget(_subtitle);
     }
 
     if (o.value.isEmpty()) {

@@ -34,6 +34,8 @@ public:
     bool hasLeadingVisual() const { return _hasLeadingVisual; }
     bool hasChevron() const { return _chevron != nullptr; }
     TextBlock* titleBlock() const { return _title; }
+    // Null without a subtitle.
+    TextBlock* subtitleBlock() const { return _subtitle; }
     TextBlock* valueBlock() const { return _value; }
 
     // Which corners the section rounds around this row, so the press stays inside them.
@@ -48,6 +50,7 @@ protected:
 private:
     QWidget* _titleColumn = nullptr;
     TextBlock* _title = nullptr;
+    TextBlock* _subtitle = nullptr;
     TextBlock* _value = nullptr;
     IconGlyph* _chevron = nullptr;
     bool _hasLeadingVisual = false;

@@ -1,0 +1,134 @@
+#include "core/api/api_client.h"
+#include "core/fonts.h"
+#include "core/session/session_controller.h"
+#include "core/session/session_providers.h"
+#include "core/theme/motion.h"
+#include "core/theme/theme.h"
+#include "features/shell/global_search.h"
+#include "features/shell/global_search_layer.h"
+#include "platform/memory_secure_store.h"
+#include "platform/prefs_store.h"
+#include "platform/state/state.h"
+#include "support/await_task.h"
+#include "support/json_text.h"
+#include "support/sample_server_process.h"
+#include "widgets/list_row.h"
+#include "widgets/list_section.h"
+#include "widgets/search_field.h"
+#include "widgets/text_block.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// What the search shows: each group's title, then its rows as "title | amount".
+QStringList shownGroups(const GlobalSearch* search) {
+    QStringList shown;
+    for (ListSection* section : search->findChildren<ListSection*>(QStringLiteral("hitGroup"))) {
+        if (!section->isVisibleTo(search))
+            continue;
+        shown << section->headerBlock()->text() + QLatin1Char(':');
+        for (QWidget* widget : section->rows()) {
+            auto* row = qobject_cast<ListRow*>(widget);
+            const auto* amount = row->findChild<TextBlock*>(QStringLiteral("hitAmount"));
+            shown << row->titleBlock()->text() +
+                         (amount ? QStringLiteral(" | ") + amount->text() : QString());
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+// The search against the real sample server, signed in as the owner of the demo company.
+class TestSampleSearch : public QObject {
+    Q_OBJECT
+    QProcess process;
+    QTemporaryDir folder;
+    std::unique_ptr<state::Container> container;
+    std::unique_ptr<QWidget> window;
+
+    QCoro::Task<json::Value> sell(std::shared_ptr<ApiClient> api) {
+        co_return co_await api->post(
+            QStringLiteral("/sales"),
+            support::parse("{'idempotency_key': 'busqueda-1', 'branch_id': 1, 'warehouse_id': 1, "
+                           "'customer_id': 2, 'payment_term': 'CASH', 'payment_method': 'CASH', "
+                           "'items': [{'product_id': 1, 'quantity': 1}]}"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::setAnimationsEnabled(false);
+        const QString baseUrl = support::startSampleServer(
+            process, QStringLiteral(SAMPLE_SERVER_PATH), {"--port", "0"});
+        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not start");
+        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
+        QVERIFY(folder.isValid());
+        AWAIT(prefs, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            session::sessionHolderProvider.overrideWithValue(
+                std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>())),
+            preferences::preferencesProvider.overrideWithValue(prefs)});
+        state::setRoot(container.get());
+        AWAIT(signedIn, container->notifier(session::sessionProvider).login("dueno", "dueno123"));
+        QVERIFY2(signedIn.ok, qPrintable(signedIn.error));
+        AWAIT(sale, sell(container->read(session::apiClientProvider)));
+        QCOMPARE(sale.value("code", std::string()), std::string("V-000001"));
+
+        window = std::make_unique<QWidget>();
+        window->resize(1280, 800);
+        window->show();
+    }
+    void cleanupTestCase() {
+        window.reset();
+        state::setRoot(nullptr);
+        container.reset();
+        support::stopSampleServer(process);
+    }
+
+    void hitsComeBackGrouped_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addRow("products, users and branches")
+            << "ca"
+            << QStringList{"Productos:",
+                           "Café en grano Caranavi 500 g | Bs 45,00",
+                           "Azúcar blanca | Bs 8,50",
+                           "Canasta de regalo | Bs 120,00",
+                           "Chocolate amargo 100 g | Bs 12,50",
+                           "Usuarios:",
+                           "Carla Vargas",
+                           "Sucursales:",
+                           "Sucursal Centro"};
+        QTest::addRow("a customer and her sale, without the accent")
+            << "maria"
+            << QStringList{"Clientes:", "María Quispe Mamani", "Ventas:", "V-000001 | Bs 45,00"};
+        QTest::addRow("a barcode")
+            << "7770001000031" << QStringList{"Productos:", "Chocolate amargo 100 g | Bs 12,50"};
+    }
+    void hitsComeBackGrouped() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        QCoro::Task<void> opened = global_search::showGlobalSearch(window.get());
+        auto* layer = window->findChild<GlobalSearchLayer*>();
+        QVERIFY(layer);
+        GlobalSearch* search = layer->search();
+        QLineEdit* box = search->field()->box();
+        QTest::keyClicks(box, query);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!search->searchState().loading());
+        QVERIFY(!search->searchState().failed());
+        QCOMPARE(shownGroups(search), shown);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(opened.isReady());
+    }
+};
+
+QTEST_MAIN(TestSampleSearch)
+#include "tst_sample_search.moc"
