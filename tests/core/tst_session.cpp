@@ -417,6 +417,32 @@ private slots:
         QCOMPARE(server->count("GET", "/me/profile"), 0);
     }
 
+    void aSwitchThatCannotBeStoredKeepsTheCompany() {
+        signedInBefore("2");
+        QVERIFY(start());
+        QCOMPARE(settled(session::tenantContextProvider).value()->organizationId(),
+                 std::optional<qint64>(2));
+        int published = 0;
+        auto watching = container->listen(session::organizationProvider,
+                                          [&](const std::optional<qint64>&) { ++published; });
+        store->refuse = KeyringStore::Refuse::Writes;
+        server->clearRequests();
+
+        const auto error = support::awaitError(organization().switchTo(3));
+
+        QVERIFY(support::holds<SecureStoreError>(error));
+        QCOMPARE(published, 0);
+        QCOMPARE(container->read(session::organizationProvider), std::optional<qint64>(2));
+        QCOMPARE(holder->organizationId(), std::optional<qint64>(2));
+        QCOMPARE(store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
+        // The next request goes to the company the app still shows.
+        container->invalidate(session::tenantContextProvider);
+        (void)container->read(session::tenantContextProvider);
+        QTRY_COMPARE(server->count("GET", "/me/context"), 1);
+        QCOMPARE(server->requestsTo("GET", "/me/context")[0].header("x-organization-id"),
+                 QByteArray("2"));
+    }
+
     void failedFetches_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body"); // JSON text; empty drops the connection

@@ -136,8 +136,9 @@ private slots:
         QCOMPARE(holder->organizationId(), std::nullopt);
     }
 
-    // Requests made meanwhile must already see the new session, written or not.
-    void aFailedWriteReachesTheCallerWithTheFieldsChanged_data() {
+    // Requests made meanwhile must already see the new session, written or not; a company that
+    // could not be stored is not kept, so later requests name the one still stored.
+    void aFailedWriteReachesTheCaller_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("access");
         QTest::addColumn<QString>("refresh");
@@ -147,13 +148,13 @@ private slots:
                                     << "R2" << QVariant(qint64(12));
         QTest::newRow("saveOrganization id") << "saveOrganization id"
                                              << "A"
-                                             << "R" << QVariant(qint64(99));
+                                             << "R" << QVariant(qint64(12));
         QTest::newRow("saveOrganization none") << "saveOrganization none"
                                                << "A"
-                                               << "R" << QVariant();
+                                               << "R" << QVariant(qint64(12));
         QTest::newRow("clear") << "clear" << QString() << QString() << QVariant();
     }
-    void aFailedWriteReachesTheCallerWithTheFieldsChanged() {
+    void aFailedWriteReachesTheCaller() {
         QFETCH(QString, operation);
         QFETCH(QString, access);
         QFETCH(QString, refresh);

@@ -4,6 +4,7 @@
 #include "core/theme/motion.h"
 #include "core/theme/theme.h"
 #include "features/shell/coming_soon.h"
+#include "features/shell/more_screen.h"
 #include "features/shell/route_gate.h"
 #include "models/json_value.h"
 #include "navigation/app_router.h"
@@ -225,10 +226,6 @@ private slots:
                                                    << "ReportsScreen"
                                                    << "Reportes" << 0LL << false << ""
                                                    << "Reportes";
-        QTest::newRow("more page") << "/dashboard/mas"
-                                   << "MoreScreen"
-                                   << "Más" << 0LL << false << ""
-                                   << "Más";
     }
     void pageTable() {
         QFETCH(QString, location);
@@ -251,6 +248,14 @@ private slots:
         QCOMPARE(args.flag, flag);
         QCOMPARE(args.query.value("from"), from);
         QCOMPARE(router::titleFor(app.router().location().path()), title);
+    }
+
+    void theMorePageIsPluggedIn() {
+        App app(true);
+        RouterView view(app.container.read(router::routerProvider));
+        app.router().go(QStringLiteral("/dashboard/mas"));
+        QTRY_VERIFY(qobject_cast<MoreScreen*>(screenOf(view)));
+        QCOMPARE(router::titleFor(app.router().location().path()), QStringLiteral("Más"));
     }
 
     void everyCataloguePathHasAScreen() {

@@ -15,7 +15,8 @@ QStringList split(const QString& text) {
 
 } // namespace
 
-TenantContext tenantOf(const QString& role, const QString& platformRoles, const QString& features) {
+json::Value tenantJsonOf(const QString& role, const QString& platformRoles,
+                         const QString& features) {
     json::Value value = json::Value::object();
     if (!role.isEmpty())
         value["orgRole"] = role.toStdString();
@@ -30,7 +31,11 @@ TenantContext tenantOf(const QString& role, const QString& platformRoles, const 
         for (const QString& feature : split(features))
             value["features"].push_back(feature.toStdString());
     }
-    return TenantContext::fromJson(value);
+    return value;
+}
+
+TenantContext tenantOf(const QString& role, const QString& platformRoles, const QString& features) {
+    return TenantContext::fromJson(tenantJsonOf(role, platformRoles, features));
 }
 
 } // namespace fixtures

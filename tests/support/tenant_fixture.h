@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/json_value.h"
 #include "models/tenant_context.h"
 
 #include <QString>
@@ -10,5 +11,8 @@ namespace fixtures {
 // "SUPPORT,SUPER_ADMIN", features "INVENTORY,EXPENSES" or "all".
 TenantContext tenantOf(const QString& role, const QString& platformRoles = {},
                        const QString& features = {});
+// The same as "/me/context" would answer it, for tests that add keys of their own.
+json::Value tenantJsonOf(const QString& role, const QString& platformRoles = {},
+                         const QString& features = {});
 
 } // namespace fixtures

@@ -16,6 +16,15 @@ const CodeTable& paymentMethodLabels() {
     return table;
 }
 
+const CodeTable& platformRoleLabels() {
+    static const CodeTable table{
+        {QStringLiteral("SUPER_ADMIN"), QStringLiteral("Super admin")},
+        {QStringLiteral("SUPPORT"), QStringLiteral("Soporte")},
+        {QStringLiteral("ORG_USER"), QStringLiteral("Usuario de empresa")},
+    };
+    return table;
+}
+
 QString labelOf(const CodeTable& table, const std::optional<QString>& code) {
     if (!code)
         return QStringLiteral("—");

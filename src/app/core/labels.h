@@ -17,6 +17,8 @@ struct CodeLabel {
 using CodeTable = std::vector<CodeLabel>;
 
 const CodeTable& paymentMethodLabels();
+// The operator's own roles ("SUPER_ADMIN", "SUPPORT", "ORG_USER").
+const CodeTable& platformRoleLabels();
 
 // "—" for no code; an unknown code is shown as it came, so a new server code still reads.
 QString labelOf(const CodeTable& table, const std::optional<QString>& code);

@@ -38,11 +38,19 @@ QCoro::Task<void> SessionHolder::saveTokens(QString accessToken, QString refresh
 }
 
 QCoro::Task<void> SessionHolder::saveOrganization(std::optional<qint64> id) {
+    const std::optional<qint64> previous = _organizationId;
     _organizationId = id;
-    if (id)
-        co_await _store->write(companyIdKey, QString::number(*id));
-    else
-        co_await _store->remove(companyIdKey);
+    try {
+        if (id)
+            co_await _store->write(companyIdKey, QString::number(*id));
+        else
+            co_await _store->remove(companyIdKey);
+    } catch (...) {
+        // Requests go back to the company that is still stored, the one the app still shows.
+        if (_organizationId == id)
+            _organizationId = previous;
+        throw;
+    }
 }
 
 QCoro::Task<void> SessionHolder::clear() {

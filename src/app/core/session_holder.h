@@ -28,7 +28,8 @@ public:
     const std::optional<QString>& refreshToken() const { return _refreshToken; }
     const std::optional<qint64>& organizationId() const { return _organizationId; }
 
-    // Each throws SecureStoreError when a write fails; the fields already hold the new values.
+    // Each throws SecureStoreError when a write fails. The tokens keep their new values; the
+    // company goes back to the one before, so requests never name a company that is not kept.
     QCoro::Task<void> saveTokens(QString accessToken, QString refreshToken);
     QCoro::Task<void> saveOrganization(std::optional<qint64> id);
     QCoro::Task<void> clear();

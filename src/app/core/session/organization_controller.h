@@ -14,7 +14,8 @@ public:
     std::optional<qint64> build(state::Ref& ref) override;
 
     // Stores the id, then publishes it, so whatever rebuilds already sends the new company.
-    // A failed write reaches the caller and nothing is published.
+    // A failed write reaches the caller, nothing is published and requests go to the previous
+    // company again.
     QCoro::Task<void> switchTo(qint64 id);
     // Used by sign-in once the stored company was forgotten.
     void reset();

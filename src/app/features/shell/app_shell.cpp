@@ -4,10 +4,13 @@
 #include "core/layout.h"
 #include "core/session/session_controller.h"
 #include "core/session/session_data_providers.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/theme_color.h"
 #include "features/auth/force_password_change_screen.h"
+#include "features/shell/company_switcher.h"
 #include "features/shell/not_found_screen.h"
 #include "features/shell/service_suspended.h"
+#include "features/shell/user_menu.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
@@ -15,10 +18,13 @@
 #include "widgets/brand_accents.h"
 #include "widgets/brand_loader.h"
 #include "widgets/error_view.h"
+#include "widgets/glass.h"
 #include "widgets/glass_icon_button.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/message_screen.h"
 #include "widgets/notify.h"
+#include "widgets/pressable.h"
+#include "widgets/user_avatar.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -242,6 +248,14 @@ QWidget* AppShell::_buildHeader() {
     new QVBoxLayout(switcher);
     switcher->layout()->setContentsMargins(0, 0, 0, 0);
     textColumn->addWidget(switcher);
+    auto* companies = new CompanySwitcher(std::nullopt, _container, switcher);
+    switcher->layout()->addWidget(companies);
+    // While a new context loads the frame is hidden: the switcher keeps the last one.
+    state::watch(_container, companies, session::tenantContextProvider,
+                 [companies](const state::AsyncValue<TenantContext>& value) {
+                     if (value.hasValue())
+                         companies->setTenant(value.value());
+                 });
     auto* title = new TitleLabel(texts);
     title->setObjectName(QStringLiteral("pageTitle"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -267,12 +281,27 @@ QWidget* AppShell::_buildHeader() {
     row->addWidget(search);
     row->addSpacing(10);
 
-    // The account button and its user sheet take this place.
+    // The account button opens the user sheet.
     auto* account = slot("userSheetSlot", header);
     account->setFixedSize(headerButton, headerButton);
     new QVBoxLayout(account);
     account->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(account);
+    auto* avatar = new UserAvatar(std::nullopt, 38);
+    auto* accountButton = new Pressable(
+        new Glass(avatar, theme::pillRadius, QMargins(3, 3, 3, 3)),
+        [this] {
+            auto opened = user_menu::showUserMenu(this);
+            Q_UNUSED(opened);
+        },
+        0.94, false, QStringLiteral("Tu cuenta"), account);
+    accountButton->setObjectName(QStringLiteral("accountButton"));
+    accountButton->setFixedSize(headerButton, headerButton);
+    account->layout()->addWidget(accountButton);
+    state::watch(_container, avatar, session::profileProvider,
+                 [avatar](const state::AsyncValue<std::optional<MyProfile>>& value) {
+                     avatar->setProfile(value.hasValue() ? *value.value() : std::nullopt);
+                 });
     return header;
 }
 

@@ -1,0 +1,201 @@
+#include "core/fonts.h"
+#include "core/session/organization_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/theme/motion.h"
+#include "features/shell/company_switcher.h"
+#include "support/account_world.h"
+#include "widgets/icon_glyph.h"
+#include "widgets/layers/sheet_layer.h"
+#include "widgets/list_row.h"
+#include "widgets/text_block.h"
+
+#include <QtTest>
+
+using fixtures::AccountWorld;
+using fixtures::companyOf;
+
+namespace {
+
+QString textOf(const QWidget* parent, const char* name) {
+    const auto* block = parent ? parent->findChild<TextBlock*>(name) : nullptr;
+    return block ? block->text() : QStringLiteral("<none>");
+}
+
+bool shown(const QWidget* parent, const char* name) {
+    const auto* widget = parent->findChild<QWidget*>(name);
+    return widget && widget->isVisibleTo(parent);
+}
+
+const QList<CompanySummary> twoCompanies{companyOf(1, "Comercial Illimani", "OWNER"),
+                                         companyOf(2, "Salteñería El Prado", "SELLER")};
+
+} // namespace
+
+class TestCompanySwitcher : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AccountWorld> world;
+
+    CompanySwitcher* startWith(AccountWorld::Setup setup) {
+        world = std::make_unique<AccountWorld>();
+        if (!world->start(std::move(setup)))
+            return nullptr;
+        auto* switcher =
+            new CompanySwitcher(world->container().read(session::tenantContextProvider).value());
+        world->setPage(switcher);
+        return switcher;
+    }
+    AccountWorld::Setup owner() {
+        AccountWorld::Setup setup;
+        setup.companies = twoCompanies;
+        return setup;
+    }
+    // Opens the sheet from the switcher, as a tap does.
+    layers::SheetLayer* openSheet(CompanySwitcher* switcher) {
+        QTest::mouseClick(switcher, Qt::LeftButton);
+        auto* sheet = world->window().findChild<layers::SheetLayer*>();
+        return sheet && world->layerOpen() ? sheet : nullptr;
+    }
+    ListRow* rowOf(layers::SheetLayer* sheet, qint64 id) {
+        for (ListRow* row : sheet->findChildren<ListRow*>("companyRow"))
+            if (row->property("companyId").toLongLong() == id)
+                return row;
+        return nullptr;
+    }
+    std::optional<qint64> selected() {
+        return world->container().read(session::organizationProvider);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::setAnimationsEnabled(false);
+    }
+    void cleanup() { world.reset(); }
+
+    void theSwitcherRow_data() {
+        QTest::addColumn<int>("companies");
+        QTest::addColumn<QString>("platformRoles");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("canSwitch");
+        QTest::addColumn<bool>("badge");
+        // Without a list the world names the company by its id.
+        QTest::addColumn<QString>("name");
+        QTest::addRow("one company") << 1 << "" << false << false << false << "Comercial Illimani";
+        QTest::addRow("none listed") << 0 << "" << false << false << false << "Empresa 1";
+        QTest::addRow("two companies") << 2 << "" << false << true << false << "Comercial Illimani";
+        QTest::addRow("staff on a paused company")
+            << 2 << "SUPPORT" << true << true << true << "Comercial Illimani";
+        QTest::addRow("owner of a paused company")
+            << 1 << "" << true << false << false << "Comercial Illimani";
+    }
+    void theSwitcherRow() {
+        QFETCH(int, companies);
+        QFETCH(QString, platformRoles);
+        QFETCH(bool, paused);
+        QFETCH(bool, canSwitch);
+        QFETCH(bool, badge);
+        QFETCH(QString, name);
+        AccountWorld::Setup setup;
+        setup.companies = twoCompanies.mid(0, companies);
+        setup.tenant.platformRoles = platformRoles;
+        setup.tenant.paused = paused;
+        auto* switcher = startWith(setup);
+        QVERIFY(switcher);
+        QTRY_COMPARE(textOf(switcher, "companyName"), name);
+        QCOMPARE(switcher->canSwitch(), canSwitch);
+        QCOMPARE(switcher->isInteractive(), canSwitch);
+        QCOMPARE(shown(switcher, "companyChevron"), canSwitch);
+        QCOMPARE(shown(switcher, "pausedBadge"), badge);
+        QTest::mouseClick(switcher, Qt::LeftButton);
+        QCOMPARE(world->layerOpen(), canSwitch);
+    }
+
+    void theCompanySheet() {
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        QCOMPARE(textOf(sheet, "sheetTitle"), QStringLiteral("Cambiar de empresa"));
+        QCOMPARE(textOf(sheet, "sheetDescription"),
+                 QStringLiteral("Todo lo que veas y registres será de la empresa que elijas."));
+        const QList<ListRow*> rows = sheet->findChildren<ListRow*>("companyRow");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]->titleBlock()->text(), QStringLiteral("Comercial Illimani"));
+        QCOMPARE(rows[1]->titleBlock()->text(), QStringLiteral("Salteñería El Prado"));
+        const auto subtitle = [](ListRow* row) {
+            return row->findChildren<TextBlock*>()[1]->text();
+        };
+        QCOMPARE(subtitle(rows[0]), QStringLiteral("Propietario"));
+        QCOMPARE(subtitle(rows[1]), QStringLiteral("Vendedor"));
+        const auto checked = [](ListRow* row) {
+            for (const IconGlyph* glyph : row->findChildren<IconGlyph*>())
+                if (glyph->glyph() == 0xE06C)
+                    return true;
+            return false;
+        };
+        QVERIFY(checked(rows[0]));
+        QVERIFY(!checked(rows[1]));
+        QVERIFY(!rows[0]->hasChevron() && !rows[1]->hasChevron());
+    }
+
+    void aLongListStaysWithinTheWindow() {
+        AccountWorld::Setup setup = owner();
+        for (int id = 3; id < 30; ++id)
+            setup.companies << companyOf(id, QStringLiteral("Sucursal %1").arg(id));
+        auto* switcher = startWith(setup);
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->content()->height() > 0);
+        QVERIFY(sheet->content()->height() <= int(0.85 * world->window().height()));
+    }
+
+    void tappingTheCurrentCompanyOnlyCloses() {
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        const int companies = world->companyBuilds;
+        QTest::mouseClick(rowOf(sheet, 1), Qt::LeftButton);
+        QTRY_VERIFY(!world->layerOpen());
+        QTest::qWait(0);
+        QCOMPARE(world->toast(), QString());
+        QCOMPARE(selected(), std::optional<qint64>(1));
+        QCOMPARE(world->companyBuilds, companies);
+        QVERIFY(world->store->log.isEmpty());
+    }
+
+    void switchingSelectsTheCompanyAndSaysSo() {
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        const int companies = world->companyBuilds;
+        QTest::mouseClick(rowOf(sheet, 2), Qt::LeftButton);
+        QTRY_COMPARE(world->toast(), QStringLiteral("Ahora estás en Salteñería El Prado"));
+        QVERIFY(!sheet->isVisible() || sheet->isClosing());
+        QCOMPARE(selected(), std::optional<qint64>(2));
+        QCOMPARE(world->store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
+        QTRY_COMPARE(switcher->companyName(), QStringLiteral("Salteñería El Prado"));
+        QCOMPARE(world->companyBuilds, companies + 1);
+    }
+
+    void aSwitchThatCannotBeStoredKeepsTheCompany() {
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        const int companies = world->companyBuilds;
+        world->store->failWrites = true;
+        QTest::mouseClick(rowOf(sheet, 2), Qt::LeftButton);
+        QTRY_COMPARE(world->toast(),
+                     QStringLiteral("No se pudo cambiar de empresa. Intenta de nuevo."));
+        QCOMPARE(selected(), std::optional<qint64>(1));
+        QCOMPARE(world->holder->organizationId(), std::optional<qint64>(1));
+        QCOMPARE(world->companyBuilds, companies);
+        QCOMPARE(switcher->companyName(), QStringLiteral("Comercial Illimani"));
+    }
+};
+
+QTEST_MAIN(TestCompanySwitcher)
+#include "tst_company_switcher.moc"

@@ -1,0 +1,252 @@
+#include "core/fonts.h"
+#include "core/theme/motion.h"
+#include "features/shell/account_section.h"
+#include "features/shell/appearance_section.h"
+#include "features/shell/device_printer_section.h"
+#include "features/shell/expandable_row.h"
+#include "features/shell/logout_section.h"
+#include "features/shell/more_screen.h"
+#include "support/account_world.h"
+#include "widgets/layers/sheet_layer.h"
+#include "widgets/list_row.h"
+#include "widgets/list_section.h"
+#include "widgets/text_block.h"
+
+#include <QtTest>
+
+using fixtures::AccountWorld;
+using fixtures::companyOf;
+
+namespace {
+
+NavItem item(const QString& label, const QString& path, int children = 0) {
+    NavItem entry;
+    entry.label = label;
+    entry.path = path;
+    for (int i = 0; i < children; ++i)
+        entry.children << item(QStringLiteral("Hijo %1").arg(i),
+                               path + QStringLiteral("/%1").arg(i));
+    return entry;
+}
+
+AppTab tab(const QString& path) {
+    return AppTab{path, 0, path};
+}
+
+QString describe(const QList<NavGroup>& groups) {
+    QStringList parts;
+    for (const NavGroup& group : groups) {
+        QStringList labels;
+        for (const NavItem& entry : group.items)
+            labels << entry.label;
+        parts << group.title + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+// The page's sections as "header: row, row", the grouped pages only.
+QString describe(const MoreScreen* screen) {
+    QStringList parts;
+    for (const ListSection* section : screen->findChildren<ListSection*>()) {
+        const QString title = section->property("groupTitle").toString();
+        if (title.isEmpty() || !section->isVisibleTo(screen))
+            continue;
+        QStringList labels;
+        for (QWidget* row : section->rows()) {
+            if (auto* expandable = qobject_cast<ExpandableRow*>(row))
+                labels << expandable->item().label + QStringLiteral(" ▸");
+            else if (auto* plain = qobject_cast<ListRow*>(row))
+                labels << plain->titleBlock()->text();
+        }
+        parts << title + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class TestMoreScreen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AccountWorld> world;
+
+    MoreScreen* startWith(AccountWorld::Setup setup) {
+        world = std::make_unique<AccountWorld>();
+        if (!world->start(std::move(setup)))
+            return nullptr;
+        auto* screen = new MoreScreen;
+        world->setPage(screen);
+        return screen;
+    }
+    // A rebuilt list leaves its old rows hidden until they are deleted.
+    template <typename W> W* visible(QWidget* in, const char* name = nullptr) {
+        const QList<W*> found =
+            name ? in->findChildren<W*>(QString::fromLatin1(name)) : in->findChildren<W*>();
+        for (W* widget : found)
+            if (widget->isVisibleTo(in))
+                return widget;
+        return nullptr;
+    }
+    ListRow* visibleRow(QWidget* in, const char* name) { return visible<ListRow>(in, name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::setAnimationsEnabled(false);
+    }
+    void cleanup() { world.reset(); }
+
+    void tileColours_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<uint>("colour");
+        QTest::addRow("sales") << "/dashboard/ventas" << 0xFFFF9500u;
+        QTest::addRow("qr charges") << "/dashboard/ventas/cobros-qr" << 0xFF5856D6u;
+        QTest::addRow("company") << "/dashboard/empresa" << 0xFF8E8E93u;
+        QTest::addRow("catalogue") << "/dashboard/catalogo" << 0xFFA2845Eu;
+        QTest::addRow("not in the table") << "/dashboard/perfil" << 0xFF0A84FFu;
+    }
+    void tileColours() {
+        QFETCH(QString, path);
+        QFETCH(uint, colour);
+        QCOMPARE(more_screen::tileColorFor(path).rgba(), QRgb(colour));
+    }
+
+    void listedGroups_data() {
+        QTest::addColumn<QList<NavGroup>>("groups");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QString>("listed");
+        const QList<NavGroup> groups{
+            NavGroup{QStringLiteral("Operación"),
+                     {item("Panel", "/a"), item("Ventas", "/b"), item("Clientes", "/c")}},
+            NavGroup{QStringLiteral("Catálogo"),
+                     {item("Productos", "/p", 2), item("Mi empresa", "/e", 1)}},
+        };
+        QTest::addRow("no tabs") << groups << QStringList()
+                                 << "Operación: Panel, Ventas, Clientes | Catálogo: Productos, "
+                                    "Mi empresa";
+        QTest::addRow("tabs left out") << groups << QStringList{"/a", "/b"}
+                                       << "Operación: Clientes | Catálogo: Productos, Mi empresa";
+        QTest::addRow("a group of only tabs is dropped")
+            << groups << QStringList{"/a", "/b", "/c"} << "Catálogo: Productos, Mi empresa";
+        QTest::addRow("a tab with pages below stays, one with a single page goes")
+            << groups << QStringList{"/p", "/e"}
+            << "Operación: Panel, Ventas, Clientes | Catálogo: Productos";
+    }
+    void listedGroups() {
+        QFETCH(QList<NavGroup>, groups);
+        QFETCH(QStringList, tabs);
+        QFETCH(QString, listed);
+        QList<AppTab> bar;
+        for (const QString& path : tabs)
+            bar << tab(path);
+        QCOMPARE(describe(more_screen::listedGroups(groups, bar)), listed);
+    }
+
+    void thePagesNoTabOffers_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("features");
+        QTest::addColumn<QString>("sections");
+        QTest::addRow("owner with the cash register")
+            << "OWNER"
+            << "CASH_REGISTER,INVENTORY"
+            << "Operación: Clientes | Catálogo e inventario: Productos ▸, Inventario, Reportes | "
+               "Configuración: Usuarios, Mi empresa ▸";
+        QTest::addRow("owner without it")
+            << "OWNER"
+            << "INVENTORY"
+            << "Operación: Clientes | Catálogo e inventario: Productos ▸, Inventario, Reportes | "
+               "Configuración: Usuarios, Mi empresa ▸";
+        QTest::addRow("seller with the cash register")
+            << "SELLER"
+            << "CASH_REGISTER"
+            << "Operación: Clientes | Catálogo e inventario: Productos ▸ | Configuración: Mi "
+               "empresa";
+    }
+    void thePagesNoTabOffers() {
+        QFETCH(QString, role);
+        QFETCH(QString, features);
+        QFETCH(QString, sections);
+        AccountWorld::Setup setup;
+        setup.tenant.role = role;
+        setup.tenant.features = features;
+        auto* screen = startWith(setup);
+        QVERIFY(screen);
+        QTRY_COMPARE(describe(screen), sections);
+        // Around the pages: the account first, then the printer, the appearance and the sign-out.
+        QVERIFY(screen->findChild<AccountSection*>());
+        QVERIFY(screen->findChild<DevicePrinterSection*>());
+        QVERIFY(screen->findChild<AppearanceSection*>());
+        QVERIFY(screen->findChild<LogoutSection*>());
+        QVERIFY(!screen->findChild<QWidget*>("companyRow"));
+    }
+
+    void theCompanyRow_data() {
+        QTest::addColumn<int>("companies");
+        QTest::addRow("one company") << 1;
+        QTest::addRow("two companies") << 2;
+    }
+    void theCompanyRow() {
+        QFETCH(int, companies);
+        AccountWorld::Setup setup;
+        setup.companies = QList<CompanySummary>{companyOf(1, "Comercial Illimani"),
+                                                companyOf(2, "Salteñería El Prado")}
+                              .mid(0, companies);
+        auto* screen = startWith(setup);
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->findChild<AccountSection*>());
+        ListRow* row = visibleRow(screen, "companyRow");
+        QCOMPARE(row != nullptr, companies > 1);
+        if (!row)
+            return;
+        QCOMPARE(row->titleBlock()->text(), QStringLiteral("Empresa"));
+        QTRY_COMPARE(visibleRow(screen, "companyRow")->valueBlock()->text(),
+                     QStringLiteral("Comercial Illimani"));
+        QTest::mouseClick(visibleRow(screen, "companyRow"), Qt::LeftButton);
+        auto* sheet = world->window().findChild<layers::SheetLayer*>();
+        QVERIFY(sheet && world->layerOpen());
+        QCOMPARE(sheet->findChildren<ListRow*>("companyRow").size(), 2);
+    }
+
+    void anEntryWithPagesOpensAndLeads() {
+        AccountWorld::Setup setup;
+        setup.tenant.features = QStringLiteral("INVENTORY");
+        auto* screen = startWith(setup);
+        QVERIFY(screen);
+        ExpandableRow* products = nullptr;
+        QTRY_VERIFY(products = visible<ExpandableRow>(screen));
+        QCOMPARE(products->item().label, QStringLiteral("Productos"));
+        QVERIFY(!products->isOpen());
+        QVERIFY(!products->header()->hasChevron());
+        QWidget* children = products->findChild<QWidget*>("expandableChildren");
+        QVERIFY(!children->isVisibleTo(screen));
+
+        QTest::mouseClick(products->header(), Qt::LeftButton);
+        QVERIFY(products->isOpen());
+        QVERIFY(children->isVisibleTo(screen));
+        QStringList labels;
+        for (ListRow* row : products->childRows())
+            labels << row->titleBlock()->text();
+        QCOMPARE(labels, (QStringList{"Productos", "Categorías", "Personalizaciones",
+                                      "Unidades de medida"}));
+        QTest::mouseClick(products->childRows()[1], Qt::LeftButton);
+        QCOMPARE(world->router().location().path(),
+                 QStringLiteral("/dashboard/catalogo/categorias"));
+
+        QTest::mouseClick(products->header(), Qt::LeftButton);
+        QVERIFY(!products->isOpen());
+        QVERIFY(!children->isVisibleTo(screen));
+    }
+
+    void aPlainRowLeadsToItsPage() {
+        auto* screen = startWith({});
+        QVERIFY(screen);
+        ListRow* customers = nullptr;
+        QTRY_VERIFY(customers = visibleRow(screen, "pageRow"));
+        QCOMPARE(customers->titleBlock()->text(), QStringLiteral("Clientes"));
+        QVERIFY(customers->hasChevron());
+        QTest::mouseClick(customers, Qt::LeftButton);
+        QCOMPARE(world->router().location().path(), QStringLiteral("/dashboard/clientes"));
+    }
+};
+
+QTEST_MAIN(TestMoreScreen)
+#include "tst_more_screen.moc"

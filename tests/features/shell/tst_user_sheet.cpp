@@ -1,0 +1,277 @@
+#include "core/fonts.h"
+#include "core/session/session_controller.h"
+#include "core/theme/motion.h"
+#include "core/theme_mode.h"
+#include "features/shell/account_section.h"
+#include "features/shell/app_shell.h"
+#include "features/shell/appearance_section.h"
+#include "features/shell/company_switcher.h"
+#include "features/shell/device_printer_section.h"
+#include "features/shell/logout_section.h"
+#include "features/shell/user_menu.h"
+#include "platform/router/location.h"
+#include "support/account_world.h"
+#include "support/await_task.h"
+#include "widgets/layers/sheet_layer.h"
+#include "widgets/list_row.h"
+#include "widgets/pressable.h"
+#include "widgets/segmented.h"
+#include "widgets/text_block.h"
+#include "widgets/user_avatar.h"
+
+#include <QAbstractButton>
+#include <QtTest>
+
+using fixtures::AccountWorld;
+using fixtures::TenantSpec;
+
+namespace {
+
+QString textOf(const TextBlock* block) {
+    return block ? block->text() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TestUserSheet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AccountWorld> world;
+
+    bool startWorld(AccountWorld::Setup setup = {}) {
+        world = std::make_unique<AccountWorld>();
+        return world->start(std::move(setup));
+    }
+    AccountWorld::Setup wide(int width = 1280) {
+        AccountWorld::Setup setup;
+        setup.profile = fixtures::profileOf("carla", "Carla", "Vargas");
+        setup.window = QSize(width, 800);
+        return setup;
+    }
+    layers::SheetLayer* openSheet() {
+        auto opened = user_menu::showUserMenu(world->page());
+        Q_UNUSED(opened);
+        auto* sheet = world->window().findChild<layers::SheetLayer*>();
+        return sheet && world->layerOpen() ? sheet : nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::setAnimationsEnabled(false);
+    }
+    void cleanup() { world.reset(); }
+
+    void roleLine_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("platformRoles");
+        QTest::addColumn<bool>("withTenant");
+        QTest::addColumn<bool>("withProfile");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("owner") << "OWNER"
+                               << "" << true << true << "@carla.v · Propietario";
+        QTest::newRow("super admin who owns the company")
+            << "OWNER"
+            << "SUPER_ADMIN,ORG_USER" << true << true << "@carla.v · Propietario · Super admin";
+        QTest::newRow("staff in order, unknown kept")
+            << ""
+            << "SUPPORT,AUDITOR" << true << true << "@carla.v · Soporte · AUDITOR";
+        QTest::newRow("no profile: the context's name")
+            << "SELLER"
+            << "" << true << false << "@carla · Vendedor";
+        QTest::newRow("profile only") << ""
+                                      << "" << false << true << "@carla.v";
+        QTest::newRow("nothing known") << ""
+                                       << "" << false << false << "";
+    }
+    void roleLine() {
+        QFETCH(QString, role);
+        QFETCH(QString, platformRoles);
+        QFETCH(bool, withTenant);
+        QFETCH(bool, withProfile);
+        QFETCH(QString, expected);
+        TenantSpec spec;
+        spec.role = role;
+        spec.platformRoles = platformRoles;
+        const auto tenant = withTenant ? std::optional(fixtures::contextOf(spec)) : std::nullopt;
+        const auto profile = withProfile
+                                 ? std::optional(fixtures::profileOf("carla.v", "Carla", "Vargas"))
+                                 : std::nullopt;
+        QCOMPARE(user_menu::roleLine(tenant, profile), expected);
+    }
+
+    // The printer belongs to the wide layout; the More page lists it below 900.
+    void sheetSections_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<bool>("card");
+        QTest::addRow("phone") << 390 << false << false;
+        QTest::addRow("899") << 899 << false << true;
+        QTest::addRow("900") << 900 << true << true;
+    }
+    void sheetSections() {
+        QFETCH(int, width);
+        QFETCH(bool, printer);
+        QFETCH(bool, card);
+        QVERIFY(startWorld(wide(width)));
+        auto* sheet = openSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->form() == layers::SheetLayer::Form::centred, card);
+        QCOMPARE(textOf(sheet->findChild<TextBlock*>("sheetTitle")), QStringLiteral("Tu cuenta"));
+        QVERIFY(sheet->findChild<AccountSection*>());
+        QCOMPARE(sheet->findChild<DevicePrinterSection*>() != nullptr, printer);
+        QVERIFY(sheet->findChild<AppearanceSection*>());
+        QVERIFY(sheet->findChild<LogoutSection*>());
+        auto* account = sheet->findChild<AccountSection*>()->row();
+        QCOMPARE(textOf(account->titleBlock()), QStringLiteral("Carla Vargas"));
+        QCOMPARE(account->findChild<UserAvatar*>()->initials(), QStringLiteral("CV"));
+    }
+
+    void theAccountRowClosesTheSheetAndOpensTheProfile() {
+        QVERIFY(startWorld(wide()));
+        auto* sheet = openSheet();
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<AccountSection*>()->row(), Qt::LeftButton);
+        QTRY_VERIFY(!world->layerOpen());
+        QCOMPARE(world->router().location().path(), QStringLiteral("/dashboard/perfil"));
+    }
+
+    void withoutAProfileTheContextNamesTheUser() {
+        AccountWorld::Setup setup;
+        setup.tenant.role = QStringLiteral("SELLER");
+        QVERIFY(startWorld(setup));
+        auto* section = new AccountSection({});
+        world->setPage(section);
+        QCOMPARE(textOf(section->row()->titleBlock()), QStringLiteral("carla"));
+        QCOMPARE(section->row()->findChild<UserAvatar*>()->initials(), QStringLiteral("?"));
+        QVERIFY(!section->row()->hasChevron());
+    }
+
+    void printerRow_data() {
+        QTest::addColumn<QString>("deviceId");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("none chosen") << ""
+                                     << ""
+                                     << "Ninguna";
+        QTest::addRow("chosen") << "AA:BB:CC"
+                                << "Cocina 58"
+                                << "Cocina 58";
+        // A name alone chooses nothing.
+        QTest::addRow("a name without a device") << ""
+                                                 << "Cocina 58"
+                                                 << "Ninguna";
+    }
+    void printerRow() {
+        QFETCH(QString, deviceId);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QVERIFY(startWorld());
+        if (!deviceId.isEmpty())
+            AWAIT_VOID(world->prefs->setString("printer_device_id", deviceId));
+        if (!name.isEmpty())
+            AWAIT_VOID(world->prefs->setString("printer_name", name));
+        int opened = 0;
+        auto* section = new DevicePrinterSection([&opened] { ++opened; });
+        world->setPage(section);
+        QCOMPARE(textOf(section->row()->titleBlock()), QStringLiteral("Impresora de comandas"));
+        QCOMPARE(textOf(section->row()->valueBlock()), shown);
+        QCOMPARE(textOf(section->findChild<TextBlock*>()), QStringLiteral("Esta computadora"));
+        QTest::mouseClick(section->row(), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+    }
+
+    void thePrinterRowClosesTheSheet() {
+        QVERIFY(startWorld(wide()));
+        auto* sheet = openSheet();
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->findChild<DevicePrinterSection*>()->row(), Qt::LeftButton);
+        QTRY_VERIFY(!world->layerOpen());
+    }
+
+    void appearanceSetsAndStoresTheThemeMode_data() {
+        QTest::addColumn<int>("segment");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("Claro") << 0 << int(ThemeMode::light) << "light";
+        QTest::addRow("Oscuro") << 1 << int(ThemeMode::dark) << "dark";
+    }
+    void appearanceSetsAndStoresTheThemeMode() {
+        QFETCH(int, segment);
+        QFETCH(int, mode);
+        QFETCH(QString, stored);
+        QVERIFY(startWorld());
+        auto* section = new AppearanceSection;
+        world->setPage(section);
+        auto* segmented = section->segmented();
+        QCOMPARE(segmented->count(), 3);
+        QCOMPARE(segmented->segmentButton(2)->text(), QStringLiteral("Sistema"));
+        QCOMPARE(segmented->value(), std::optional(ThemeMode::system));
+        QTest::mouseClick(segmented->segmentButton(segment), Qt::LeftButton);
+        QCOMPARE(int(world->container().read(preferences::themeModeProvider)), mode);
+        QCOMPARE(segmented->value(), std::optional(ThemeMode(mode)));
+        QTRY_COMPARE(world->prefs->getString("theme_mode"), std::optional(stored));
+    }
+
+    void theHeaderHoldsTheAccountButtonAndTheSwitcher() {
+        AccountWorld::Setup setup = wide();
+        setup.companies = {fixtures::companyOf(1, "Comercial Illimani"),
+                           fixtures::companyOf(2, "Salteñería El Prado")};
+        QVERIFY(startWorld(setup));
+        auto* shell = new AppShell(new QWidget, world->container());
+        router::RouterState state;
+        state.location = router::Location::parse(QStringLiteral("/dashboard/clientes"));
+        shell->showLocation(state);
+        world->setPage(shell);
+        QTRY_COMPARE(shell->showing(), AppShell::Showing::frame);
+
+        auto* switcher =
+            shell->findChild<QWidget*>("companySwitcherSlot")->findChild<CompanySwitcher*>();
+        QVERIFY(switcher);
+        QTRY_COMPARE(switcher->companyName(), QStringLiteral("Comercial Illimani"));
+        QVERIFY(switcher->canSwitch());
+
+        auto* account = shell->findChild<QWidget*>("userSheetSlot")->findChild<Pressable*>();
+        QVERIFY(account);
+        QCOMPARE(account->accessibleName(), QStringLiteral("Tu cuenta"));
+        QCOMPARE(account->pressedScale(), 0.94);
+        QCOMPARE(account->size(), QSize(44, 44));
+        QCOMPARE(account->findChild<UserAvatar*>()->initials(), QStringLiteral("CV"));
+        QTest::mouseClick(account, Qt::LeftButton);
+        auto* sheet = world->window().findChild<layers::SheetLayer*>();
+        QVERIFY(sheet && world->layerOpen());
+        QVERIFY(sheet->findChild<AccountSection*>());
+    }
+
+    void signingOut_data() {
+        QTest::addColumn<bool>("inSheet");
+        QTest::addRow("from the user sheet") << true;
+        QTest::addRow("from the More page") << false;
+    }
+    void signingOut() {
+        QFETCH(bool, inSheet);
+        QVERIFY(startWorld(wide()));
+        std::optional<bool> sheetOpenAtLogout;
+        world->server.on("GET", "/auth/logout", [&](const support::RecordedRequest&) {
+            sheetOpenAtLogout = world->layerOpen();
+            return support::Answer::json(204, json::Value());
+        });
+        LogoutSection* section = nullptr;
+        if (inSheet) {
+            auto* sheet = openSheet();
+            QVERIFY(sheet);
+            section = sheet->findChild<LogoutSection*>();
+        } else {
+            section = new LogoutSection(false);
+            world->setPage(section);
+        }
+        QVERIFY(!section->row()->hasChevron());
+        QCOMPARE(textOf(section->row()->titleBlock()), QStringLiteral("Cerrar sesión"));
+        QTest::mouseClick(section->row(), Qt::LeftButton);
+        QTRY_VERIFY(!isSignedIn(world->container().read(session::sessionProvider)));
+        QCOMPARE(sheetOpenAtLogout, std::optional(false));
+        QCOMPARE(world->holder->accessToken(), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestUserSheet)
+#include "tst_user_sheet.moc"

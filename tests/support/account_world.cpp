@@ -1,0 +1,150 @@
+#include "support/account_world.h"
+
+#include "core/session/organization_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/session/session_providers.h"
+#include "models/json_value.h"
+#include "navigation/app_router.h"
+#include "support/await_task.h"
+#include "support/tenant_fixture.h"
+#include "widgets/layers/overlay_stack.h"
+#include "widgets/notify_host.h"
+
+#include <QVBoxLayout>
+
+namespace fixtures {
+
+namespace {
+
+QString nameOf(const QList<CompanySummary>& companies, qint64 id) {
+    for (const CompanySummary& company : companies)
+        if (company.id() == id)
+            return company.name();
+    return QStringLiteral("Empresa %1").arg(id);
+}
+
+} // namespace
+
+TenantContext contextOf(const TenantSpec& spec, std::optional<qint64> company) {
+    json::Value value = tenantJsonOf(spec.role, spec.platformRoles, spec.features);
+    value["userId"] = 1;
+    value["username"] = spec.username.toStdString();
+    if (company)
+        value["organizationId"] = *company;
+    if (spec.paused)
+        value["serviceStatus"] = "SUSPENDED";
+    return TenantContext::fromJson(value);
+}
+
+namespace {
+
+// Named coroutines: a lambda coroutine would not keep the world alive.
+QCoro::Task<TenantContext> buildContext(state::Ref ref, AccountWorld* world) {
+    const std::optional<qint64> company = ref.watch(session::organizationProvider);
+    co_return contextOf(world->setup.tenant, company);
+}
+
+QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* world) {
+    const std::optional<qint64> id = ref.watch(session::organizationProvider);
+    ++world->companyBuilds;
+    if (!id)
+        co_return std::nullopt;
+    json::Value value = json::Value::object();
+    value["id"] = *id;
+    value["name"] = nameOf(world->setup.companies, *id).toStdString();
+    co_return Company::fromJson(value);
+}
+
+} // namespace
+
+AccountWorld::AccountWorld() = default;
+
+AccountWorld::~AccountWorld() {
+    // The page and every sheet watch the container: they go first.
+    qDeleteAll(_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    _host = nullptr;
+    _container.reset();
+    state::setRoot(nullptr);
+}
+
+bool AccountWorld::start(Setup chosen) {
+    setup = std::move(chosen);
+    if (!_folder.isValid() || !server.start())
+        return false;
+    server.on("GET", "/auth/logout", support::Answer::json(204, json::Value()));
+    qputenv("TENDAL_API_URL", server.baseUrl().toString().toUtf8());
+    store->entries = {{SessionHolder::accessTokenKey, QStringLiteral("acc")},
+                      {SessionHolder::refreshTokenKey, QStringLiteral("ref")},
+                      {SessionHolder::companyIdKey, QString::number(setup.company)}};
+    auto loaded = support::awaitOrFail(SessionHolder::load(store), __FILE__, __LINE__);
+    auto opened = support::awaitOrFail(
+        PreferencesStore::open(_folder.filePath(QStringLiteral("preferencias.sqlite"))), __FILE__,
+        __LINE__);
+    if (!loaded || !opened)
+        return false;
+    holder = *loaded;
+    prefs = *opened;
+    _router = std::make_shared<router::Router>(router::appConfig([] { return true; }));
+    AccountWorld* world = this;
+    _container = std::make_unique<state::Container>(std::vector<state::Override>{
+        session::sessionHolderProvider.overrideWithValue(holder),
+        preferences::preferencesProvider.overrideWithValue(prefs),
+        router::routerProvider.overrideWithValue(_router),
+        session::tenantContextProvider.overrideWith(
+            [world](state::Ref ref) { return buildContext(ref, world); }),
+        session::currentCompanyProvider.overrideWith(
+            [world](state::Ref ref) { return buildCompany(ref, world); }),
+        session::profileProvider.overrideWithValue(setup.profile),
+        session::companiesProvider.overrideWithValue(setup.companies)});
+    _container->setRetryDelayScale(0.001);
+    state::setRoot(_container.get());
+
+    auto* column = new QVBoxLayout(&_window);
+    column->setContentsMargins(0, 0, 0, 0);
+    _page = new QWidget;
+    _page->setObjectName(QStringLiteral("worldPage"));
+    auto* pageColumn = new QVBoxLayout(_page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    _host = new NotifyHost(_page);
+    column->addWidget(_host);
+    _window.resize(setup.window);
+    _window.show();
+    return true;
+}
+
+void AccountWorld::setPage(QWidget* content) {
+    delete _content;
+    _content = content;
+    _page->layout()->addWidget(content);
+}
+
+QString AccountWorld::toast() const {
+    const Notice* notice = _host ? _host->current() : nullptr;
+    return notice ? notice->title : QString();
+}
+
+bool AccountWorld::layerOpen() const {
+    return layers::OverlayStack::anyOpenIn(&_window);
+}
+
+MyProfile profileOf(const QString& username, const QString& name, const QString& lastName) {
+    json::Value value = json::Value::object();
+    value["id"] = 1;
+    value["username"] = username.toStdString();
+    if (!name.isEmpty())
+        value["name"] = name.toStdString();
+    if (!lastName.isEmpty())
+        value["last_name"] = lastName.toStdString();
+    return MyProfile::fromJson(value);
+}
+
+CompanySummary companyOf(qint64 id, const QString& name, const QString& role) {
+    json::Value value = json::Value::object();
+    value["id"] = id;
+    value["name"] = name.toStdString();
+    if (!role.isEmpty())
+        value["role"] = role.toStdString();
+    return CompanySummary::fromJson(value);
+}
+
+} // namespace fixtures

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/session_holder.h"
+#include "models/company_summary.h"
+#include "models/my_profile.h"
+#include "models/tenant_context.h"
+#include "platform/memory_secure_store.h"
+#include "platform/prefs_store.h"
+#include "platform/router/router.h"
+#include "platform/state/state.h"
+#include "support/fake_server.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class NotifyHost;
+
+namespace fixtures {
+
+// The signed-in user's context, as "/me/context" would give it.
+struct TenantSpec {
+    QString role = QStringLiteral("OWNER"); // empty: no company role
+    QString platformRoles;                  // "SUPER_ADMIN,ORG_USER"
+    QString features;                       // "CASH_REGISTER,INVENTORY" or "all"
+    QString username = QStringLiteral("carla");
+    bool paused = false;
+};
+
+// A signed-in user in a window with the toast host around a page, on a container of its own
+// (made the root) with a real session holder over a memory keyring, a real preference file and
+// the app's router. The tenant context and the current company follow the selected company (the
+// company counts its builds); the profile and the companies list are fixed.
+class AccountWorld {
+public:
+    struct Setup {
+        TenantSpec tenant;
+        std::optional<MyProfile> profile;
+        QList<CompanySummary> companies;
+        qint64 company = 1;
+        QSize window{390, 844};
+    };
+
+    AccountWorld();
+    ~AccountWorld();
+
+    // False when the keyring or the preference file could not be opened.
+    bool start(Setup setup);
+
+    state::Container& container() { return *_container; }
+    // Replaces the page's content; sheets open from it.
+    void setPage(QWidget* content);
+    QWidget* page() const { return _page; }
+    QWidget& window() { return _window; }
+    router::Router& router() { return *_router; }
+
+    // The title of the notice on screen, empty when none.
+    QString toast() const;
+    // Whether a sheet or dialog that is not closing stands over the page.
+    bool layerOpen() const;
+
+    int companyBuilds = 0;
+    Setup setup;
+    support::FakeServer server;
+    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
+    std::shared_ptr<SessionHolder> holder;
+    std::shared_ptr<PreferencesStore> prefs;
+
+private:
+    QTemporaryDir _folder;
+    std::shared_ptr<router::Router> _router;
+    std::unique_ptr<state::Container> _container;
+    QWidget _window;
+    NotifyHost* _host = nullptr;
+    QWidget* _page = nullptr;
+    QWidget* _content = nullptr;
+};
+
+TenantContext contextOf(const TenantSpec& spec, std::optional<qint64> company = 1);
+MyProfile profileOf(const QString& username, const QString& name, const QString& lastName);
+CompanySummary companyOf(qint64 id, const QString& name, const QString& role = {});
+
+} // namespace fixtures

@@ -1,0 +1,210 @@
+#include "core/fonts.h"
+#include "core/session/organization_controller.h"
+#include "core/session/session_controller.h"
+#include "core/session/session_data_providers.h"
+#include "core/session/session_providers.h"
+#include "core/theme/motion.h"
+#include "features/shell/account_section.h"
+#include "features/shell/app_shell.h"
+#include "features/shell/company_switcher.h"
+#include "features/shell/user_menu.h"
+#include "navigation/app_router.h"
+#include "norvik_app.h"
+#include "platform/memory_secure_store.h"
+#include "platform/prefs_store.h"
+#include "platform/state/state.h"
+#include "support/await_task.h"
+#include "support/sample_server_process.h"
+#include "widgets/layers/overlay_stack.h"
+#include "widgets/layers/sheet_layer.h"
+#include "widgets/list_row.h"
+#include "widgets/notice_layer.h"
+#include "widgets/notify.h"
+#include "widgets/notify_host.h"
+#include "widgets/text_block.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+// The whole program against the real sample server: the header's company switcher changes the
+// company for everything, and a keyring that refuses the write changes nothing.
+class TestSampleCompanySwitch : public QObject {
+    Q_OBJECT
+    QProcess process;
+    QTemporaryDir folder;
+    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
+    std::shared_ptr<SessionHolder> holder;
+    std::shared_ptr<PreferencesStore> prefs;
+    std::unique_ptr<state::Container> container;
+    std::unique_ptr<NorvikApp> app;
+
+    router::Router& router() { return *container->read(router::routerProvider); }
+    std::optional<qint64> contextCompany() {
+        const auto context = container->read(session::tenantContextProvider);
+        return context.hasValue() ? context.value()->organizationId() : std::nullopt;
+    }
+    QString companyName() {
+        const auto company = container->read(session::currentCompanyProvider);
+        return company.hasValue() && company.value()->has_value() ? company.value()->value().name()
+                                                                  : QString();
+    }
+    QString toast() {
+        const NotifyHost* host = app->findChild<NotifyHost*>();
+        const Notice* notice = host ? host->current() : nullptr;
+        return notice ? notice->title : QString();
+    }
+    void closeToast() {
+        auto* layer = app->findChild<NoticeLayer*>();
+        QVERIFY(layer);
+        auto* accept = layer->findChild<QPushButton*>("noticeAccept");
+        auto* button = accept ? accept : layer->findChild<QPushButton*>("noticeClose");
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!Notify::isShowing());
+    }
+    // A frame of an earlier session may still wait for its deletion.
+    CompanySwitcher* switcher() {
+        for (CompanySwitcher* shown : app->findChildren<CompanySwitcher*>())
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }
+    layers::SheetLayer* topSheet() {
+        auto* stack = layers::OverlayStack::find(app.get());
+        return stack ? qobject_cast<layers::SheetLayer*>(stack->top()) : nullptr;
+    }
+
+    bool signIn(const char* user, const char* password) {
+        auto result = support::awaitOrFail(
+            container->notifier(session::sessionProvider).login(user, password), __FILE__,
+            __LINE__);
+        return result && result->ok;
+    }
+    // The frame on a page of the catalogue, for the signed-in user's default company.
+    bool onCustomers() {
+        router().go(QStringLiteral("/dashboard/clientes"));
+        return QTest::qWaitFor(
+            [&] {
+                auto* shell = app->findChild<AppShell*>();
+                return shell && shell->showing() == AppShell::Showing::frame && switcher() &&
+                       switcher()->canSwitch();
+            },
+            10000);
+    }
+    // Taps the company in the sheet that the header's switcher opens.
+    bool choose(qint64 id) {
+        QTest::mouseClick(switcher(), Qt::LeftButton);
+        auto* sheet = topSheet();
+        if (!sheet)
+            return false;
+        for (ListRow* row : sheet->findChildren<ListRow*>("companyRow")) {
+            if (row->property("companyId").toLongLong() == id) {
+                QTest::mouseClick(row, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The user sheet, opened from the header.
+    layers::SheetLayer* openUserSheet() {
+        auto opened = user_menu::showUserMenu(switcher());
+        Q_UNUSED(opened);
+        return topSheet();
+    }
+    static QString roleLineIn(layers::SheetLayer* sheet) {
+        auto* section = sheet->findChild<AccountSection*>();
+        const QList<TextBlock*> texts = section->row()->findChildren<TextBlock*>();
+        return texts.size() > 1 ? texts[1]->text() : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(fonts::registerAppFonts());
+        theme::setAnimationsEnabled(false);
+        const QString baseUrl = support::startSampleServer(
+            process, QStringLiteral(SAMPLE_SERVER_PATH), {"--port", "0"});
+        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not print its listening line");
+        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
+        QVERIFY(folder.isValid());
+        AWAIT(opened, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
+        prefs = opened;
+        holder = std::make_shared<SessionHolder>(store);
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            session::sessionHolderProvider.overrideWithValue(holder),
+            preferences::preferencesProvider.overrideWithValue(prefs)});
+        container->setRetryDelayScale(0.001);
+        state::setRoot(container.get());
+        app = std::make_unique<NorvikApp>();
+        app->resize(1280, 800);
+        app->show();
+    }
+    void cleanupTestCase() {
+        app.reset();
+        container.reset();
+        state::setRoot(nullptr);
+        support::stopSampleServer(process);
+    }
+
+    void theOwnerSwitchesCompany() {
+        QVERIFY(signIn("dueno", "dueno123"));
+        QVERIFY(onCustomers());
+        QCOMPARE(contextCompany(), std::optional<qint64>(1));
+        QTRY_COMPARE(switcher()->companyName(), QStringLiteral("Comercial Illimani"));
+
+        QVERIFY(choose(2));
+        QTRY_COMPARE(toast(), QStringLiteral("Ahora estás en Salteñería El Prado"));
+        // The company-scoped answers are fetched again, for the new company.
+        QTRY_COMPARE(contextCompany(), std::optional<qint64>(2));
+        QTRY_COMPARE(companyName(), QStringLiteral("Salteñería El Prado"));
+        QTRY_COMPARE(switcher()->companyName(), QStringLiteral("Salteñería El Prado"));
+        QCOMPARE(router().location().path(), QStringLiteral("/dashboard/clientes"));
+        QCOMPARE(store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
+        closeToast();
+    }
+
+    void aSwitchThatCannotBeStoredKeepsTheCompany() {
+        store->failWrites = true;
+        QVERIFY(choose(1));
+        QTRY_COMPARE(toast(), QStringLiteral("No se pudo cambiar de empresa. Intenta de nuevo."));
+        QCOMPARE(holder->organizationId(), std::optional<qint64>(2));
+        QCOMPARE(container->read(session::organizationProvider), std::optional<qint64>(2));
+        // A fresh context still comes from the company on screen.
+        container->invalidate(session::tenantContextProvider);
+        QTRY_VERIFY(!container->read(session::tenantContextProvider).isRefreshing());
+        QCOMPARE(contextCompany(), std::optional<qint64>(2));
+        QCOMPARE(companyName(), QStringLiteral("Salteñería El Prado"));
+        QCOMPARE(router().location().path(), QStringLiteral("/dashboard/clientes"));
+        store->failWrites = false;
+        closeToast();
+    }
+
+    void platformStaffSeeEveryCompany() {
+        AWAIT_VOID(container->notifier(session::sessionProvider).logout());
+        QVERIFY(signIn("soporte", "soporte123"));
+        QVERIFY(onCustomers());
+        QCOMPARE(contextCompany(), std::optional<qint64>(2));
+        auto* sheet = openUserSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(roleLineIn(sheet), QStringLiteral("@soporte · Administrador · Soporte"));
+        sheet->dismiss();
+        QTRY_VERIFY(!layers::OverlayStack::anyOpenIn(app.get()));
+
+        QVERIFY(choose(1));
+        QTRY_COMPARE(toast(), QStringLiteral("Ahora estás en Comercial Illimani"));
+        QTRY_COMPARE(contextCompany(), std::optional<qint64>(1));
+        closeToast();
+        QTRY_VERIFY(switcher()->canSwitch());
+        // No role of their own there: only the platform's.
+        sheet = openUserSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(roleLineIn(sheet), QStringLiteral("@soporte · Soporte"));
+        sheet->dismiss();
+    }
+};
+
+QTEST_MAIN(TestSampleCompanySwitch)
+#include "tst_sample_company_switch.moc"
