@@ -78,7 +78,7 @@ protected:
         const theme::AppTheme& t = theme::current();
         if (!isEnabled())
             painter.setOpacity(0.5);
-        if (hasFocus()) {
+        if (hasFocus() && _keyboardFocus) {
             painter.setPen(QPen(t.scheme.focusRing, 2));
             painter.setBrush(Qt::NoBrush);
             const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -92,6 +92,10 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
+        // A sheet that opens hands its first control the focus; only keys show the ring.
+        _keyboardFocus = event->reason() == Qt::TabFocusReason ||
+                         event->reason() == Qt::BacktabFocusReason ||
+                         event->reason() == Qt::ShortcutFocusReason;
         QAbstractButton::focusInEvent(event);
         update();
     }
@@ -99,8 +103,13 @@ protected:
         QAbstractButton::focusOutEvent(event);
         update();
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        _keyboardFocus = true; // arrow keys move between segments
+        QAbstractButton::keyPressEvent(event);
+    }
 
 private:
+    bool _keyboardFocus = false;
     void paintContent(QPainter& painter, const QFont& font, qreal opacity) {
         const theme::AppTheme& t = theme::current();
         const QColor color = t.scheme.foreground;
