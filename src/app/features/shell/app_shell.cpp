@@ -8,8 +8,11 @@
 #include "core/theme/theme_color.h"
 #include "features/auth/force_password_change_screen.h"
 #include "features/shell/company_switcher.h"
+#include "features/shell/glass_tab_bar.h"
 #include "features/shell/not_found_screen.h"
 #include "features/shell/service_suspended.h"
+#include "features/shell/side_menu.h"
+#include "features/shell/tab_bar.h"
 #include "features/shell/user_menu.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
@@ -78,6 +81,7 @@ constexpr int sideMenuWidth = 272;
 constexpr int headerButton = 44;
 constexpr int tabBarHeight = 64;
 constexpr int tabBarGap = 12;
+const QString morePath = QStringLiteral("/dashboard/mas");
 constexpr char32_t backGlyph = 0xE06E;
 constexpr char32_t searchGlyph = 0xE151;
 constexpr char32_t offlineIcon = 0xE1AF;
@@ -211,6 +215,8 @@ QWidget* AppShell::_buildFrame(QWidget* pages) {
     row->addWidget(_column, 1);
 
     // The floating tab bar of the narrow layout; it floats over the column, so no layout.
+    // The frame paints the shadows of its glass, which reach past the slot.
+    frame->setProperty("paintsSurface", true);
     _tabBarSlot = slot("tabBarSlot", frame);
     new QVBoxLayout(_tabBarSlot);
     _tabBarSlot->layout()->setContentsMargins(0, 0, 0, 0);
@@ -319,6 +325,7 @@ void AppShell::_onContext(const state::AsyncValue<TenantContext>& value) {
     if (value.hasValue()) {
         _context = *value.value();
         if (_context->mustChangePassword()) {
+            _dropNavigation();
             _showForcedChange();
             return;
         }
@@ -327,10 +334,13 @@ void AppShell::_onContext(const state::AsyncValue<TenantContext>& value) {
         _relayout();
     } else if (value.hasError()) {
         _context.reset();
+        _dropNavigation();
         _showError(value.error());
     } else {
-        // A context for new inputs: nothing of the old one stays on screen.
+        // A context for new inputs: nothing of the old one stays on screen, and the menu is
+        // built anew once it arrives.
         _context.reset();
+        _dropNavigation();
         _showing = Showing::loading;
         _states->setCurrentWidget(_loader);
     }
@@ -380,6 +390,7 @@ void AppShell::_relayout() {
 
     _sideMenuSlot->setVisible(_wide);
     _separator->setVisible(_wide);
+    _updateSideMenu();
 
     _back->setVisible(detail);
     QFont font = _title->font();
@@ -415,9 +426,79 @@ void AppShell::_relayout() {
     // The narrow layout leaves room below the page for the floating bar, except on a record.
     const bool showBar = !_wide && !detail;
     _tabBarSlot->setVisible(showBar);
+    _updateTabBar(showBar);
     static_cast<QVBoxLayout*>(_column->layout())
         ->setContentsMargins(0, 0, 0, showBar ? tabBarGap + tabBarHeight + 8 : 0);
     _placeTabBarSlot();
+}
+
+SideMenu* AppShell::sideMenu() const {
+    return _sideMenu;
+}
+
+GlassTabBar* AppShell::tabBar() const {
+    return _tabBar;
+}
+
+void AppShell::_updateSideMenu() {
+    // Leaving the wide layout ends the menu; coming back builds a new one.
+    if (!_wide) {
+        _dropSideMenu();
+        return;
+    }
+    if (!_sideMenu) {
+        _sideMenu = new SideMenu(*_context, _location, _container, _sideMenuSlot);
+        _sideMenuSlot->layout()->addWidget(_sideMenu);
+        _sideMenu->show();
+        return;
+    }
+    _sideMenu->setTenant(*_context);
+    _sideMenu->setLocation(_location);
+}
+
+void AppShell::_updateTabBar(bool show) {
+    if (!show) {
+        _dropTabBar();
+        return;
+    }
+    const QList<AppTab> tabs = tab_bar::tabsFor(*_context);
+    const std::optional<int> index = tab_bar::tabIndexFor(tabs, _location);
+    if (_tabBar) {
+        _tabBar->setTabs(tabs, index, !index.has_value());
+        return;
+    }
+    _tabBar = new GlassTabBar(tabs, index, !index.has_value(), _tabBarSlot);
+    connect(_tabBar, &GlassTabBar::tabTapped, this, &AppShell::_onTab);
+    connect(_tabBar, &GlassTabBar::moreTapped, this,
+            [this] { _container.read(router::routerProvider)->go(morePath); });
+    _tabBarSlot->layout()->addWidget(_tabBar);
+    _tabBar->show();
+}
+
+void AppShell::_onTab(const AppTab& tab) {
+    _container.read(router::routerProvider)->go(tab.path);
+}
+
+// Later, not now: the change may come from a tap on the menu or the bar itself.
+void AppShell::_dropSideMenu() {
+    if (!_sideMenu)
+        return;
+    _sideMenu->hide();
+    _sideMenu->deleteLater();
+    _sideMenu = nullptr;
+}
+
+void AppShell::_dropTabBar() {
+    if (!_tabBar)
+        return;
+    _tabBar->hide();
+    _tabBar->deleteLater();
+    _tabBar = nullptr;
+}
+
+void AppShell::_dropNavigation() {
+    _dropSideMenu();
+    _dropTabBar();
 }
 
 void AppShell::_placeTabBarSlot() {

@@ -12,11 +12,14 @@
 #include <functional>
 #include <optional>
 
+class GlassTabBar;
 class QLabel;
 class QStackedLayout;
 class QStackedWidget;
 class RainbowPill;
 class GlassIconButton;
+class SideMenu;
+struct AppTab;
 
 namespace app_shell {
 
@@ -52,6 +55,10 @@ public:
     Showing showing() const { return _showing; }
     bool isWide() const { return _wide; }
     bool isSuspendedShown() const;
+    // Null outside the wide layout.
+    SideMenu* sideMenu() const;
+    // Null when the narrow layout shows no bar.
+    GlassTabBar* tabBar() const;
     const QString& location() const { return _location; }
 
 protected:
@@ -64,6 +71,13 @@ private:
     void _showForcedChange();
     void _relayout();
     void _placeTabBarSlot();
+    // The side menu and the tab bar of the present layout, made when first needed.
+    void _updateSideMenu();
+    void _updateTabBar(bool show);
+    void _dropSideMenu();
+    void _dropTabBar();
+    void _dropNavigation();
+    void _onTab(const AppTab& tab);
     QWidget* _buildFrame(QWidget* pages);
     QWidget* _buildHeader();
 
@@ -83,6 +97,8 @@ private:
     QWidget* _separator = nullptr;
     QWidget* _column = nullptr;
     QWidget* _tabBarSlot = nullptr;
+    QPointer<SideMenu> _sideMenu;
+    QPointer<GlassTabBar> _tabBar;
     QStackedWidget* _body = nullptr;
     QWidget* _pages = nullptr;
     QPointer<QWidget> _suspended;
