@@ -18,11 +18,13 @@
 #include "widgets/sheet_panel.h"
 #include "widgets/text_block.h"
 
+#include "support/shell_fixture.h"
 #include <QCoroSignal>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
 #include <QtTest>
 
 #include <stdexcept>
@@ -74,29 +76,20 @@ QCoro::Task<TenantContext> fetchContext(state::Ref) {
     co_return *server->next;
 }
 
-// A frame in its own window over a page with a text box, on an app router of its own.
-struct Fixture {
+// A frame in its own window over a page with a text box.
+struct Fixture : fixtures::ShellFixture {
     explicit Fixture(const QString& location = QStringLiteral("/dashboard/clientes"),
                      int width = 1280)
-        : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
-          container({session::tenantContextProvider.overrideWith(fetchContext),
-                     session::currentCompanyProvider.overrideWithValue(std::nullopt),
-                     session::profileProvider.overrideWithValue(std::nullopt),
-                     router::routerProvider.overrideWithValue(app)}) {
+        : ShellFixture({session::tenantContextProvider.overrideWith(fetchContext),
+                        session::currentCompanyProvider.overrideWithValue(std::nullopt),
+                        session::profileProvider.overrideWithValue(std::nullopt)}) {
         server = &contexts;
-        state::setRoot(&container);
         page = new QLineEdit;
         page->setObjectName(QStringLiteral("pageField"));
-        shell = std::make_unique<AppShell>(page, container);
-        router::RouterState state;
-        state.location = router::Location::parse(location);
-        shell->showLocation(state);
-        shell->resize(width, 800);
-        shell->show();
+        open(page, location, width);
     }
     ~Fixture() {
         shell.reset();
-        state::setRoot(nullptr);
         server = nullptr;
     }
     void load(TenantContext context) {
@@ -109,10 +102,7 @@ struct Fixture {
     }
 
     ContextServer contexts;
-    std::shared_ptr<router::Router> app;
-    state::Container container;
     QLineEdit* page = nullptr;
-    std::unique_ptr<AppShell> shell;
 };
 
 } // namespace

@@ -16,10 +16,12 @@
 
 #include "support/tenant_fixture.h"
 
+#include "support/shell_fixture.h"
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+
 #include <QtTest>
 
 #include <memory>
@@ -75,24 +77,13 @@ struct BarFixture {
     std::unique_ptr<GlassTabBar> bar;
 };
 
-// The whole frame on an app router of its own, with the context already there.
-struct FrameFixture {
+// The whole frame with the context already there.
+struct FrameFixture : fixtures::ShellFixture {
     FrameFixture(const TenantContext& tenant, const QString& location, int width)
-        : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
-          container({session::tenantContextProvider.overrideWithValue(tenant),
-                     session::currentCompanyProvider.overrideWithValue(std::nullopt),
-                     session::profileProvider.overrideWithValue(profile()),
-                     router::routerProvider.overrideWithValue(app)}) {
-        state::setRoot(&container);
-        auto* page = new QLabel(QStringLiteral("Página"));
-        shell = std::make_unique<AppShell>(page, container);
-        go(location);
-        shell->resize(width, 800);
-        shell->show();
-    }
-    ~FrameFixture() {
-        shell.reset();
-        state::setRoot(nullptr);
+        : ShellFixture({session::tenantContextProvider.overrideWithValue(tenant),
+                        session::currentCompanyProvider.overrideWithValue(std::nullopt),
+                        session::profileProvider.overrideWithValue(profile())}) {
+        open(new QLabel(QStringLiteral("Página")), location, width);
     }
     static std::optional<MyProfile> profile() {
         json::Value value = json::Value::object();
@@ -102,15 +93,6 @@ struct FrameFixture {
         value["last_name"] = "Quispe";
         return MyProfile::fromJson(value);
     }
-    void go(const QString& location) {
-        router::RouterState state;
-        state.location = router::Location::parse(location);
-        shell->showLocation(state);
-    }
-
-    std::shared_ptr<router::Router> app;
-    state::Container container;
-    std::unique_ptr<AppShell> shell;
 };
 
 } // namespace

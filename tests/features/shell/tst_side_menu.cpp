@@ -20,13 +20,16 @@
 #include "widgets/text_block.h"
 #include "widgets/user_avatar.h"
 
+#include "support/shell_fixture.h"
 #include "support/tenant_fixture.h"
 
+#include "widgets/layers/overlay_stack.h"
 #include <QCoroTimer>
 #include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+
 #include <QtTest>
 
 #include <memory>
@@ -143,33 +146,21 @@ QCoro::Task<TenantContext> fetchContext(state::Ref ref) {
     co_return context;
 }
 
-// The whole frame on an app router of its own.
-struct FrameFixture {
+// The whole frame; the tenant context comes when the test gives it.
+struct FrameFixture : fixtures::ShellFixture {
     FrameFixture(const QString& location, int width, std::optional<Company> company = {},
                  std::optional<MyProfile> profile = {})
-        : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
-          container({session::tenantContextProvider.overrideWith(fetchContext),
-                     session::currentCompanyProvider.overrideWithValue(company),
-                     session::profileProvider.overrideWithValue(profile),
-                     router::routerProvider.overrideWithValue(app)}) {
+        : ShellFixture({session::tenantContextProvider.overrideWith(fetchContext),
+                        session::currentCompanyProvider.overrideWithValue(company),
+                        session::profileProvider.overrideWithValue(profile)}) {
         server = &contexts;
-        state::setRoot(&container);
         auto* page = new QLabel(QStringLiteral("Página"));
         page->setObjectName(QStringLiteral("page"));
-        shell = std::make_unique<AppShell>(page, container);
-        go(location);
-        shell->resize(width, 800);
-        shell->show();
+        open(page, location, width);
     }
     ~FrameFixture() {
         shell.reset();
-        state::setRoot(nullptr);
         server = nullptr;
-    }
-    void go(const QString& location) {
-        router::RouterState state;
-        state.location = router::Location::parse(location);
-        shell->showLocation(state);
     }
     void load(TenantContext context) {
         contexts.answer(std::move(context));
@@ -178,9 +169,6 @@ struct FrameFixture {
     }
 
     ContextServer contexts;
-    std::shared_ptr<router::Router> app;
-    state::Container container;
-    std::unique_ptr<AppShell> shell;
 };
 
 } // namespace
@@ -443,12 +431,16 @@ private slots:
     }
 
     void footerTapOpensTheUserSheet() {
-        // The sheet itself is another Part; the tap must reach it without navigating.
+        // The tap opens "Tu cuenta" over the menu and does not navigate.
         MenuFixture fixture(owner(), QStringLiteral("/dashboard"));
+        state::setRoot(&fixture.container);
         const QString before = fixture.app->location().path();
-        QTest::mouseClick(fixture.menu->footer(), Qt::LeftButton);
-        QCOMPARE(fixture.app->location().path(), before);
         QVERIFY(fixture.menu->footer()->isInteractive());
+        QTest::mouseClick(fixture.menu->footer(), Qt::LeftButton);
+        QTRY_VERIFY(layers::OverlayStack::anyOpenIn(fixture.menu.get()));
+        QCOMPARE(fixture.app->location().path(), before);
+        fixture.menu.reset();
+        state::setRoot(nullptr);
     }
 
     void brandWithoutCompany() {

@@ -91,6 +91,19 @@ QString styleSheet(const AppTheme& theme) {
     css += QStringLiteral("QTextEdit, QPlainTextEdit { padding: %1px; }\n")
                .arg(in.padding.top() - border);
 
+    // Thin handles on a clear track, without arrow buttons, in every scrolling area.
+    css += QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px "
+               "0px; }\n"
+               "QScrollBar:horizontal { background: transparent; height: 10px; margin: 0px 2px "
+               "2px 2px; }\n"
+               "QScrollBar::handle { background: %1; border-radius: 3px; }\n"
+               "QScrollBar::handle:vertical { min-height: 32px; }\n"
+               "QScrollBar::handle:horizontal { min-width: 32px; }\n"
+               "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }\n"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+               .arg(cssColor(withOpacity(s.mutedForeground, 0.4)));
+
     css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid %3; "
                           "padding: 6px 10px; font-family: \"%4\"; font-size: 13px; }\n")
                .arg(cssColor(s.popover), cssColor(s.popoverForeground),

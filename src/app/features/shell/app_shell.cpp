@@ -227,6 +227,9 @@ QWidget* AppShell::_buildFrame(QWidget* pages) {
 QWidget* AppShell::_buildHeader() {
     auto* header = new QWidget(_column);
     header->setObjectName(QStringLiteral("shellHeader"));
+    // Its round buttons cast their shadows on the header: pages are opaque, so a shadow
+    // drawn further down the tree would show only where it missed the page.
+    header->setProperty("paintsSurface", true);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 8, 12, 10);
     row->setSpacing(0);

@@ -180,7 +180,6 @@ GlobalSearch::GlobalSearch(bool wide, state::Container& container, QWidget* pare
     column->addWidget(_scroll, 1);
 
     _restyle();
-    connect(theme::notifier(), &theme::ThemeNotifier::changed, this, &GlobalSearch::_restyle);
 
     state::watch(_container, this, connectivity::onlineProvider, [this](bool online) {
         _online = online;
@@ -214,19 +213,9 @@ int GlobalSearch::naturalHeight(int width) const {
 }
 
 void GlobalSearch::_restyle() {
-    const theme::AppTheme& t = theme::current();
-    // A thin handle without arrows that keeps off the panel's rounded corners.
-    _scroll->setStyleSheet(
-        QStringLiteral(
-            "QScrollArea { background: transparent; }\n"
-            "QScrollBar:vertical { background: transparent; width: 10px; margin: 6px 3px 6px 0px; "
-            "}\n"
-            "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 32px; "
-            "}\n"
-            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }\n"
-            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
-            "transparent; }\n")
-            .arg(theme::cssColor(theme::withOpacity(t.scheme.mutedForeground, 0.45))));
+    // The application's thin handle, kept off the panel's rounded corners.
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }\n"
+                                          "QScrollBar:vertical { margin: 6px 3px 6px 0px; }\n"));
 }
 
 void GlobalSearch::paintEvent(QPaintEvent*) {

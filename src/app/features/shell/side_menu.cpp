@@ -34,19 +34,6 @@ protected:
     }
 };
 
-// A thin handle on a clear track, in the theme's muted colour.
-QString scrollBarStyle() {
-    const QColor handle = theme::withOpacity(theme::current().scheme.mutedForeground, 0.35);
-    return QStringLiteral(
-               "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 2px 2px 0; }"
-               "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: "
-               "32px; }"
-               "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-               "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: "
-               "transparent; }")
-        .arg(handle.name(QColor::HexArgb));
-}
-
 } // namespace
 
 SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
@@ -68,7 +55,6 @@ SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     _scroll->viewport()->setAutoFillBackground(false);
-    _scroll->verticalScrollBar()->setStyleSheet(scrollBarStyle());
     column->addWidget(_scroll, 1);
 
     column->addWidget(new MenuSeparator(this));
@@ -78,10 +64,7 @@ SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
     _groups = nav_items::visibleGroups(_tenant);
     buildEntries();
 
-    connect(theme::notifier(), &theme::ThemeNotifier::changed, this, [this] {
-        _scroll->verticalScrollBar()->setStyleSheet(scrollBarStyle());
-        update();
-    });
+    connect(theme::notifier(), &theme::ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
     state::watch(
         _container, this, session::currentCompanyProvider,
         [this](const state::AsyncValue<std::optional<Company>>& value) {

@@ -1,5 +1,6 @@
 #include "features/shell/side_menu_footer.h"
 
+#include "core/labels.h"
 #include "core/session/session_data_providers.h"
 #include "core/theme/app_colors_x.h"
 #include "core/theme/theme.h"
@@ -17,10 +18,8 @@ namespace {
 constexpr int avatarSize = 36;
 constexpr char32_t moreGlyph = 0xE211; // chevrons up and down
 
-// The platform role labels the footer names (the user sheet shows the same).
 const QString superAdminRole = QStringLiteral("SUPER_ADMIN");
-const QString superAdminLabel = QStringLiteral("Super admin");
-const QString supportLabel = QStringLiteral("Soporte");
+const QString supportRole = QStringLiteral("SUPPORT");
 
 } // namespace
 
@@ -93,11 +92,11 @@ QString SideMenuFooter::nameFor(const TenantContext& tenant,
 
 QString SideMenuFooter::roleLineFor(const TenantContext& tenant) {
     if (tenant.platformRoles().contains(superAdminRole))
-        return superAdminLabel;
+        return labels::labelOf(labels::platformRoleLabels(), superAdminRole);
     if (const auto role = tenant.orgRole())
         return role->label();
     if (tenant.isPlatformStaff())
-        return supportLabel;
+        return labels::labelOf(labels::platformRoleLabels(), supportRole);
     return {};
 }
 
