@@ -31,6 +31,7 @@ class KeyringStore : public MemorySecureStore {
 public:
     enum class Refuse { Nothing, Writes, Everything };
     Refuse refuse = Refuse::Nothing;
+    int removeDelayMs = 0;
 
     QCoro::Task<void> write(QString key, QString value) override {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -39,7 +40,7 @@ public:
         co_await MemorySecureStore::write(key, value);
     }
     QCoro::Task<void> remove(QString key) override {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await QCoro::sleepFor(std::chrono::milliseconds(removeDelayMs));
         if (refuse == Refuse::Everything)
             throw SecureStoreError("keyring locked");
         co_await MemorySecureStore::remove(key);
@@ -344,6 +345,19 @@ private slots:
         QCOMPARE(describe(sessionState()), QStringLiteral("signed out"));
         // Kept until the next sign-in resets it.
         QCOMPARE(describe(container->read(session::organizationProvider)), QStringLiteral("2"));
+    }
+
+    void requestsFailingDuringASignOutDoNotCallItExpired() {
+        // Pages still watching refetch while the tokens go; their 401s report an expiry.
+        signedInBefore();
+        QVERIFY(start());
+        store->removeDelayMs = 40; // a slow keyring: the expiry's clearing ends last
+        auto ending = sessionController().logout();
+        QTRY_VERIFY(!holder->accessToken());
+        auto failing = sessionController().expired();
+        AWAIT_VOID(std::move(failing));
+        AWAIT_VOID(std::move(ending));
+        QCOMPARE(describe(sessionState()), QStringLiteral("signed out"));
     }
 
     void expiringTwiceEndsTheSessionOnceAndKeepsTheCache() {

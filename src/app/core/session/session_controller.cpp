@@ -87,6 +87,9 @@ QCoro::Task<void> SessionController::logout() {
     const state::Ref handle = ref();
     const auto api = handle.read(session::apiClientProvider);
     const auto holder = handle.read(session::sessionHolderProvider);
+    // Pages still on screen refetch while the tokens go and meet 401s; those report an expiry
+    // that must not turn a chosen sign-out into "session expired".
+    _ending = true;
     co_await api->logout();
     // The user is signed out here whatever the keyring or the preference file say: the fields
     // in memory are already empty and the server was told.
@@ -100,6 +103,7 @@ QCoro::Task<void> SessionController::logout() {
     }
     if (alive.expired())
         co_return;
+    _ending = false;
     setState(SignedOut{false});
 }
 
