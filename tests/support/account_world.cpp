@@ -25,13 +25,13 @@ QString nameOf(const QList<CompanySummary>& companies, qint64 id) {
 
 } // namespace
 
-TenantContext contextOf(const TenantSpec& spec, std::optional<qint64> company) {
-    json::Value value = tenantJsonOf(spec.role, spec.platformRoles, spec.features);
+TenantContext contextOf(const TenantSetup& setup, std::optional<qint64> company) {
+    json::Value value = tenantJsonOf(setup.role, setup.platformRoles, setup.features);
     value["userId"] = 1;
-    value["username"] = spec.username.toStdString();
+    value["username"] = setup.username.toStdString();
     if (company)
         value["organizationId"] = *company;
-    if (spec.paused)
+    if (setup.paused)
         value["serviceStatus"] = "SUSPENDED";
     return TenantContext::fromJson(value);
 }

@@ -24,7 +24,7 @@ class NotifyHost;
 namespace fixtures {
 
 // The signed-in user's context, as "/me/context" would give it.
-struct TenantSpec {
+struct TenantSetup {
     QString role = QStringLiteral("OWNER"); // empty: no company role
     QString platformRoles;                  // "SUPER_ADMIN,ORG_USER"
     QString features;                       // "CASH_REGISTER,INVENTORY" or "all"
@@ -39,7 +39,7 @@ struct TenantSpec {
 class AccountWorld {
 public:
     struct Setup {
-        TenantSpec tenant;
+        TenantSetup tenant;
         std::optional<MyProfile> profile;
         QList<CompanySummary> companies;
         qint64 company = 1;
@@ -81,7 +81,7 @@ private:
     QWidget* _content = nullptr;
 };
 
-TenantContext contextOf(const TenantSpec& spec, std::optional<qint64> company = 1);
+TenantContext contextOf(const TenantSetup& setup, std::optional<qint64> company = 1);
 MyProfile profileOf(const QString& username, const QString& name, const QString& lastName);
 CompanySummary companyOf(qint64 id, const QString& name, const QString& role = {});
 

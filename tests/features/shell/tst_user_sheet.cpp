@@ -23,7 +23,7 @@
 #include <QtTest>
 
 using fixtures::AccountWorld;
-using fixtures::TenantSpec;
+using fixtures::TenantSetup;
 
 namespace {
 
@@ -89,10 +89,10 @@ private slots:
         QFETCH(bool, withTenant);
         QFETCH(bool, withProfile);
         QFETCH(QString, expected);
-        TenantSpec spec;
-        spec.role = role;
-        spec.platformRoles = platformRoles;
-        const auto tenant = withTenant ? std::optional(fixtures::contextOf(spec)) : std::nullopt;
+        TenantSetup setup;
+        setup.role = role;
+        setup.platformRoles = platformRoles;
+        const auto tenant = withTenant ? std::optional(fixtures::contextOf(setup)) : std::nullopt;
         const auto profile = withProfile
                                  ? std::optional(fixtures::profileOf("carla.v", "Carla", "Vargas"))
                                  : std::nullopt;
