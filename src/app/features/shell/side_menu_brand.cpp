@@ -1,17 +1,14 @@
 #include "features/shell/side_menu_brand.h"
 
 #include "core/theme/theme.h"
-#include "platform/picture_loader.h"
 #include "widgets/brand_accents.h"
 #include "widgets/brand_loader.h"
+#include "widgets/remote_picture.h"
 #include "widgets/text_block.h"
 
-#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,63 +22,38 @@ const QImage& defaultLogo() {
     return logo;
 }
 
-// The picture scaled to cover `box`, centred, clipped to its rounded corners.
-void paintCovering(QPainter& painter, const QImage& picture, const QRectF& box, qreal radius,
-                   qreal dpr) {
-    QPainterPath clip;
-    clip.addRoundedRect(box, radius, radius);
-    painter.setClipPath(clip);
-    const QSize target = (box.size() * dpr).toSize();
-    const QImage covering =
-        picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRectF source((covering.width() - target.width()) / 2.0,
-                        (covering.height() - target.height()) / 2.0, target.width(),
-                        target.height());
-    painter.drawImage(box, covering, source);
-}
-
 } // namespace
 
-SideMenuLogo::SideMenuLogo(QWidget* parent) : QWidget(parent) {
+SideMenuLogo::SideMenuLogo(QWidget* parent) : QWidget(parent), _picture(new RemotePicture(this)) {
     setObjectName(QStringLiteral("sideMenuLogo"));
     setFixedSize(size, size);
+    connect(_picture, &RemotePicture::changed, this, qOverload<>(&QWidget::update));
 }
 
 void SideMenuLogo::setUrl(const std::optional<QString>& url) {
-    const QString address = url ? url->trimmed() : QString();
-    if (address == _url && (_loading || !_picture.isNull() || address.isEmpty()))
-        return;
-    _url = address;
-    _picture = {};
-    _loading = false;
-    const int request = ++_request;
-    update();
-    if (address.isEmpty())
-        return;
-    _loading = true;
-    // Owns its copies: the widget may be gone when the picture arrives.
-    auto fetch = [](QPointer<SideMenuLogo> self, QUrl where, int request) -> QCoro::Task<void> {
-        const std::optional<QImage> picture = co_await picture_loader::load(where);
-        if (!self || self->_request != request)
-            co_return;
-        self->_loading = false;
-        if (picture && !picture->isNull())
-            self->_picture = *picture;
-        self->update();
-    };
-    auto task = fetch(QPointer<SideMenuLogo>(this), QUrl(address), request);
-    Q_UNUSED(task);
+    _picture->setUrl(url.value_or(QString()));
+}
+
+bool SideMenuLogo::showsDefault() const {
+    return !_picture->isLoading() && _picture->image().isNull();
+}
+
+bool SideMenuLogo::isLoading() const {
+    return _picture->isLoading();
 }
 
 void SideMenuLogo::paintEvent(QPaintEvent*) {
-    if (_loading)
+    if (_picture->isLoading())
         return; // nothing while the picture loads
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QImage& picture = _picture.isNull() ? defaultLogo() : _picture;
+    const QImage& picture = showsDefault() ? defaultLogo() : _picture->image();
     if (picture.isNull())
         return;
-    paintCovering(painter, picture, QRectF(rect()), radius, devicePixelRatioF());
+    const QRectF box(rect());
+    QPainterPath corners;
+    corners.addRoundedRect(box, radius, radius);
+    RemotePicture::paintCovering(painter, picture, box, corners, devicePixelRatioF());
 }
 
 SideMenuBrand::SideMenuBrand(QWidget* parent) : QWidget(parent) {

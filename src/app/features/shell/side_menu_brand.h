@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class RemotePicture;
 class TextBlock;
 
 // The company's square logo, covering its 36 × 36 box with corners of radius 8. Without an
@@ -16,8 +16,8 @@ public:
     explicit SideMenuLogo(QWidget* parent = nullptr);
 
     void setUrl(const std::optional<QString>& url);
-    bool showsDefault() const { return !_loading && _picture.isNull(); }
-    bool isLoading() const { return _loading; }
+    bool showsDefault() const;
+    bool isLoading() const;
 
     static constexpr int size = 36;
     static constexpr qreal radius = 8;
@@ -26,10 +26,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString _url;
-    QImage _picture;
-    bool _loading = false;
-    int _request = 0; // drops a picture that arrives after the address changed
+    RemotePicture* _picture;
 };
 
 // The head of the side menu: the company's logo and name and the slogan "Gestiona tu negocio
