@@ -300,6 +300,8 @@ private slots:
         server->on("PATCH", "/me/password", Answer::json(200, object({})));
         QVERIFY(start(true));
         auto* screen = show<ForcePasswordChangeScreen>();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     window->findChild<PasswordInput*>("forcePasswordCurrent"));
         type("forcePasswordNew", password);
         type("forcePasswordRepeat", repeat);
         QTest::keyClick(window->findChild<PasswordInput*>("forcePasswordRepeat"), Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include "platform/state/watch.h"
 #include "widgets/app_button.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/initial_focus.h"
 #include "widgets/notify.h"
 #include "widgets/password_input.h"
 #include "widgets/text_block.h"
@@ -170,6 +171,11 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
 void ForcePasswordChangeScreen::_setBusy(bool busy) {
     _busy = busy;
     _saveButton->setText(busy ? savingText : saveText);
+}
+
+void ForcePasswordChangeScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusFirstFieldOf(this, _current);
 }
 
 void ForcePasswordChangeScreen::_signOut() {

@@ -18,6 +18,9 @@ public:
 
     static constexpr int maxCardWidth = 420;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void _save();
     void _setBusy(bool busy);

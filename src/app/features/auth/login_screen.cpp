@@ -8,6 +8,7 @@
 #include "platform/state/watch.h"
 #include "widgets/app_button.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/initial_focus.h"
 #include "widgets/legal_links.h"
 #include "widgets/notify.h"
 #include "widgets/password_input.h"
@@ -197,10 +198,7 @@ void LoginScreen::_submit() {
 
 void LoginScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Typing can start at once; a control the user already chose keeps its focus.
-    QWidget* focused = window() ? window()->focusWidget() : nullptr;
-    if (!focused || !isAncestorOf(focused))
-        _userName->setFocus(Qt::OtherFocusReason);
+    focusFirstFieldOf(this, _userName);
 }
 
 void LoginScreen::_setBusy(bool busy) {
