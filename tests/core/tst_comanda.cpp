@@ -5,6 +5,7 @@
 #include "models/sale.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -13,6 +14,8 @@
 Q_DECLARE_METATYPE(Comanda)
 
 namespace {
+
+using support::shown;
 
 const char* const init = "1b40 1c2e 1b7402"; // initialise, leave double-byte, code page 850
 const char* const rule32 = "2d2d2d2d2d2d2d2d 2d2d2d2d2d2d2d2d 2d2d2d2d2d2d2d2d 2d2d2d2d2d2d2d2d 0a";
@@ -225,10 +228,6 @@ QByteArray testPage32Plain() {
         "4c6973746f207061 726120696d707269 6d697220636f6d61 6e646173210a",
         "1b6404 1d564200", // feed 4, partial cut
     });
-}
-
-QString shown(const std::optional<QString>& text) {
-    return text ? *text : QStringLiteral("<absent>");
 }
 
 // One line per field and item, so a mismatch reads at a glance.

@@ -3,6 +3,7 @@
 #include "models/qr_charge.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -10,15 +11,9 @@ using json::Value;
 
 namespace {
 
+using support::shown;
+
 using support::parse;
-
-QString shown(const std::optional<QString>& text) {
-    return text ? *text : QStringLiteral("<absent>");
-}
-
-QString shown(const std::optional<qint64>& number) {
-    return number ? QString::number(*number) : QStringLiteral("<absent>");
-}
 
 } // namespace
 

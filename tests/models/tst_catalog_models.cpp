@@ -2,6 +2,7 @@
 #include "models/product.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -9,15 +10,9 @@ using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
 
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
-
-QString shown(const std::optional<qint64>& number) {
-    return number ? QString::number(*number) : none;
-}
+const QString none = support::absent;
 
 using support::parse;
 

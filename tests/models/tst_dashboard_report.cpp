@@ -1,25 +1,21 @@
 #include "core/money.h"
 #include "models/dashboard_report.h"
 
+#include "support/shown.h"
+
 #include <QtTest>
 
 using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
+
+const QString none = support::absent;
 
 // JSON written with single quotes, so that the cases read without escapes.
 Value parse(const QByteArray& text) {
     return Value::parse(QString::fromUtf8(text).replace(u'\'', u'"').toStdString());
-}
-
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
-
-QString shown(std::optional<qint64> number) {
-    return number ? QString::number(*number) : none;
 }
 
 QString shown(const std::optional<money::Decimal>& number) {

@@ -1,24 +1,20 @@
 #include "models/reports.h"
 
+#include "support/shown.h"
+
 #include <QtTest>
 
 using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
+
+const QString none = support::absent;
 
 // JSON written with single quotes, so that the cases read without escapes.
 Value parse(const QByteArray& text) {
     return Value::parse(QString::fromUtf8(text).replace(u'\'', u'"').toStdString());
-}
-
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
-
-QString shown(std::optional<qint64> number) {
-    return number ? QString::number(*number) : none;
 }
 
 QString shown(const reports::TrackedMargin& tracked) {

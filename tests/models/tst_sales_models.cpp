@@ -2,6 +2,7 @@
 #include "models/sale.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -9,11 +10,9 @@ using json::Value;
 
 namespace {
 
-using support::parse;
+using support::shown;
 
-QString shown(const std::optional<QString>& text) {
-    return text ? *text : QStringLiteral("<absent>");
-}
+using support::parse;
 
 } // namespace
 

@@ -2,17 +2,17 @@
 #include "models/company_summary.h"
 #include "models/my_profile.h"
 
+#include "support/shown.h"
+
 #include <QtTest>
 
 using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
 
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
+const QString none = support::absent;
 
 Value parse(const QString& text) {
     return Value::parse(text.toStdString());

@@ -2,6 +2,7 @@
 #include "models/staff.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -9,17 +10,11 @@ using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
+
+const QString none = support::absent;
 
 using support::parse;
-
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
-
-QString shown(std::optional<qint64> number) {
-    return number ? QString::number(*number) : none;
-}
 
 const char* const fullWorker =
     "{'id': 7, 'name': 'Ana Rojas', 'document': '1234567', 'phone': '70000001',"

@@ -1,6 +1,7 @@
 #include "models/store_settings.h"
 
 #include "support/json_text.h"
+#include "support/shown.h"
 
 #include <QtTest>
 
@@ -8,15 +9,9 @@ using json::Value;
 
 namespace {
 
-const QString none = QStringLiteral("<none>");
+using support::shown;
 
-QString shown(const std::optional<QString>& text) {
-    return text.value_or(none);
-}
-
-QString shown(const std::optional<qint64>& number) {
-    return number ? QString::number(*number) : none;
-}
+const QString none = support::absent;
 
 QString shown(const std::optional<StoreSettings::Warehouse>& warehouse) {
     return warehouse ? QStringLiteral("%1/%2").arg(warehouse->id).arg(warehouse->name) : none;

@@ -3,7 +3,7 @@
 #include "core/theme/box_shadow.h"
 #include "core/theme/theme.h"
 #include "widgets/icon_glyph.h"
-#include "widgets/tap_surface.h"
+#include "widgets/menu_entry_surface.h"
 #include "widgets/text_block.h"
 
 #include <QHBoxLayout>
@@ -14,10 +14,10 @@
 namespace {
 
 // A menu entry: label at the start, glyph at the end, the fill colour under the pointer.
-class MenuEntry : public TapSurface {
+class MenuEntry : public MenuEntrySurface {
 public:
     MenuEntry(const MenuAction& action, std::function<void()> onTap)
-        : TapSurface(std::move(onTap)) {
+        : MenuEntrySurface(std::move(onTap)) {
         setObjectName(QStringLiteral("menuAction"));
         setSemanticLabel(action.label);
         setFocusPolicy(Qt::StrongFocus);
@@ -52,25 +52,7 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
             update();
-        return TapSurface::event(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            activate();
-            return;
-        case Qt::Key_Down:
-            focusNextPrevChild(true);
-            return;
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
-            return;
-        default:
-            TapSurface::keyPressEvent(event);
-        }
+        return MenuEntrySurface::event(event);
     }
 
     void focusInEvent(QFocusEvent* event) override {
@@ -78,12 +60,12 @@ protected:
         _keyboardFocus =
             event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         update();
-        TapSurface::focusInEvent(event);
+        MenuEntrySurface::focusInEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override {
         _keyboardFocus = false;
         update();
-        TapSurface::focusOutEvent(event);
+        MenuEntrySurface::focusOutEvent(event);
     }
 
 private:

@@ -3,7 +3,7 @@
 #include "core/theme/box_shadow.h"
 #include "core/theme/theme.h"
 #include "widgets/icon_glyph.h"
-#include "widgets/tap_surface.h"
+#include "widgets/menu_entry_surface.h"
 #include "widgets/text_block.h"
 
 #include <QEvent>
@@ -25,10 +25,10 @@ constexpr int minWidth = 180;
 const theme::BoxShadow menuShadow{QColor(0, 0, 0, 46), QPointF(0, 8), 28, 0};
 
 // One entry: the label, and a check mark at the end on the chosen one.
-class SelectEntry : public TapSurface {
+class SelectEntry : public MenuEntrySurface {
 public:
     SelectEntry(const QString& label, bool chosen, std::function<void()> onTap)
-        : TapSurface(std::move(onTap)) {
+        : MenuEntrySurface(std::move(onTap)) {
         setObjectName(QStringLiteral("selectOption"));
         setSemanticLabel(label);
         setFocusPolicy(Qt::StrongFocus);
@@ -75,25 +75,7 @@ protected:
         default:
             break;
         }
-        return TapSurface::event(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            activate();
-            return;
-        case Qt::Key_Down:
-            focusNextPrevChild(true);
-            return;
-        case Qt::Key_Up:
-            focusNextPrevChild(false);
-            return;
-        default:
-            TapSurface::keyPressEvent(event);
-        }
+        return MenuEntrySurface::event(event);
     }
 
 private:
