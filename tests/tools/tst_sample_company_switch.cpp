@@ -14,7 +14,7 @@
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
 #include "support/await_task.h"
-#include "support/sample_server_process.h"
+#include "support/sample_world.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/list_row.h"
@@ -32,14 +32,8 @@
 
 // The whole program against the real sample server: the header's company switcher changes the
 // company for everything, and a keyring that refuses the write changes nothing.
-class TestSampleCompanySwitch : public QObject {
+class TestSampleCompanySwitch : public QObject, public support::SampleWorld {
     Q_OBJECT
-    QProcess process;
-    QTemporaryDir folder;
-    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
-    std::shared_ptr<SessionHolder> holder;
-    std::shared_ptr<PreferencesStore> prefs;
-    std::unique_ptr<state::Container> container;
     std::unique_ptr<NorvikApp> app;
 
     router::Router& router() { return *container->read(router::routerProvider); }
@@ -125,18 +119,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fonts::registerAppFonts());
         theme::setAnimationsEnabled(false);
-        const QString baseUrl = support::startSampleServer(
-            process, QStringLiteral(SAMPLE_SERVER_PATH), {"--port", "0"});
-        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not print its listening line");
-        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
-        QVERIFY(folder.isValid());
-        AWAIT(opened, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
-        prefs = opened;
-        holder = std::make_shared<SessionHolder>(store);
-        container = std::make_unique<state::Container>(std::vector<state::Override>{
-            session::sessionHolderProvider.overrideWithValue(holder),
-            preferences::preferencesProvider.overrideWithValue(prefs)});
-        container->setRetryDelayScale(0.001);
+        QVERIFY(startWorld());
         state::setRoot(container.get());
         app = std::make_unique<NorvikApp>();
         app->resize(1280, 800);
@@ -144,9 +127,8 @@ private slots:
     }
     void cleanupTestCase() {
         app.reset();
-        container.reset();
         state::setRoot(nullptr);
-        support::stopSampleServer(process);
+        stopWorld();
     }
 
     void theOwnerSwitchesCompany() {

@@ -11,7 +11,7 @@
 #include "platform/state/state.h"
 #include "support/await_task.h"
 #include "support/json_text.h"
-#include "support/sample_server_process.h"
+#include "support/sample_world.h"
 #include "widgets/list_row.h"
 #include "widgets/list_section.h"
 #include "widgets/search_field.h"
@@ -46,11 +46,8 @@ QStringList shownGroups(const GlobalSearch* search) {
 } // namespace
 
 // The search against the real sample server, signed in as the owner of the demo company.
-class TestSampleSearch : public QObject {
+class TestSampleSearch : public QObject, public support::SampleWorld {
     Q_OBJECT
-    QProcess process;
-    QTemporaryDir folder;
-    std::unique_ptr<state::Container> container;
     std::unique_ptr<QWidget> window;
 
     QCoro::Task<json::Value> sell(std::shared_ptr<ApiClient> api) {
@@ -65,16 +62,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fonts::registerAppFonts());
         theme::setAnimationsEnabled(false);
-        const QString baseUrl = support::startSampleServer(
-            process, QStringLiteral(SAMPLE_SERVER_PATH), {"--port", "0"});
-        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not start");
-        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
-        QVERIFY(folder.isValid());
-        AWAIT(prefs, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
-        container = std::make_unique<state::Container>(std::vector<state::Override>{
-            session::sessionHolderProvider.overrideWithValue(
-                std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>())),
-            preferences::preferencesProvider.overrideWithValue(prefs)});
+        QVERIFY(startWorld());
         state::setRoot(container.get());
         AWAIT(signedIn, container->notifier(session::sessionProvider).login("dueno", "dueno123"));
         QVERIFY2(signedIn.ok, qPrintable(signedIn.error));
@@ -88,8 +76,7 @@ private slots:
     void cleanupTestCase() {
         window.reset();
         state::setRoot(nullptr);
-        container.reset();
-        support::stopSampleServer(process);
+        stopWorld();
     }
 
     void hitsComeBackGrouped_data() {

@@ -9,6 +9,7 @@
 #include "support/await_task.h"
 
 #include "support/sample_server_process.h"
+#include "support/sample_world.h"
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,10 +20,6 @@
 
 namespace {
 
-QString startServer(QProcess& process, const QStringList& arguments) {
-    return support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH), arguments);
-}
-
 // A handle into the container, for calling the read cache the way providers do.
 const state::Provider<std::optional<state::Ref>> handleProvider{
     QStringLiteral("handle"), [](state::Ref& ref) { return std::optional<state::Ref>(ref); }};
@@ -31,14 +28,8 @@ const state::Provider<std::optional<state::Ref>> handleProvider{
 
 // One session against the real sample server: sign in, read, outlive the access token, lose
 // the server, sign out.
-class TestSampleSession : public QObject {
+class TestSampleSession : public QObject, public support::SampleWorld {
     Q_OBJECT
-    QProcess process;
-    QTemporaryDir folder;
-    std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();
-    std::shared_ptr<SessionHolder> holder;
-    std::shared_ptr<PreferencesStore> prefs;
-    std::unique_ptr<state::Container> container;
     json::Value onlineCompany;
 
     template <typename P> typename P::Value settled(const P& provider) {
@@ -53,23 +44,8 @@ class TestSampleSession : public QObject {
     state::Ref handle() { return *container->read(handleProvider); }
 
 private slots:
-    void initTestCase() {
-        const QString baseUrl = startServer(process, {"--port", "0", "--access-ttl", "2"});
-        QVERIFY2(!baseUrl.isEmpty(), "the sample server did not print its listening line");
-        qputenv("TENDAL_API_URL", baseUrl.toUtf8());
-        QVERIFY(folder.isValid());
-        AWAIT(opened, PreferencesStore::open(folder.filePath("preferencias.sqlite")));
-        prefs = opened;
-        holder = std::make_shared<SessionHolder>(store);
-        container = std::make_unique<state::Container>(std::vector<state::Override>{
-            session::sessionHolderProvider.overrideWithValue(holder),
-            preferences::preferencesProvider.overrideWithValue(prefs)});
-        container->setRetryDelayScale(0.001);
-    }
-    void cleanupTestCase() {
-        container.reset();
-        support::stopSampleServer(process);
-    }
+    void initTestCase() { QVERIFY(startWorld({"--port", "0", "--access-ttl", "2"})); }
+    void cleanupTestCase() { stopWorld(); }
 
     void signsIn() {
         auto& session = container->notifier(session::sessionProvider);
