@@ -18,6 +18,7 @@
 #include "widgets/sheet_panel.h"
 #include "widgets/text_block.h"
 
+#include "support/gallery.h"
 #include "support/shell_fixture.h"
 #include <QCoroSignal>
 #include <QDir>
@@ -346,9 +347,7 @@ private slots:
         QFETCH(theme::Brightness, brightness);
         QFETCH(int, width);
         theme::applyTheme(theme::appTheme(brightness));
-        const QString folder =
-            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                .absolutePath();
+        const QString folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(folder));
         Fixture fixture(QStringLiteral("/dashboard/clientes"), width);
         fixture.shell->resize(width, width < 900 ? 844 : 800);

@@ -20,6 +20,7 @@
 #include "widgets/range_sheet.h"
 #include "widgets/text_block.h"
 
+#include "support/gallery.h"
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 #include <memory>
@@ -113,8 +115,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fonts::registerAppFonts());
         theme::setAnimationsEnabled(false);
-        _folder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                      .absolutePath();
+        _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
         QFuture<void> logo = BrandLoader::precache();
         QTRY_VERIFY(logo.isFinished());

@@ -26,11 +26,13 @@
 #include "widgets/stat_tile.h"
 #include "widgets/text_block.h"
 
+#include "support/gallery.h"
 #include <QDir>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+
 #include <QtTest>
 
 namespace {
@@ -250,7 +252,7 @@ QList<QWidget*> galleryBlocks(int width) {
 }
 
 QString galleryDir() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery");
+    return support::galleryFolder();
 }
 
 // A window sized to its content, as the program would show it.

@@ -28,12 +28,14 @@
 #include "widgets/text_block.h"
 #include "widgets/thin_progress_bar.h"
 
+#include "support/gallery.h"
 #include <QAbstractButton>
 #include <QDir>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTextEdit>
+
 #include <QtTest>
 
 namespace {
@@ -295,8 +297,7 @@ QStringList nonPoppinsTexts(const QWidget* root) {
 }
 
 QString galleryDir() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
+    return support::galleryFolder();
 }
 
 // A page behind the dialogs, so the dimmed barrier has something to dim.

@@ -12,6 +12,7 @@
 #include "widgets/sheet_panel.h"
 #include "widgets/text_block.h"
 
+#include "support/gallery.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 #include <functional>
@@ -110,8 +112,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fonts::registerAppFonts());
         theme::setAnimationsEnabled(false);
-        _folder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                      .absolutePath();
+        _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
     }
 

@@ -10,6 +10,7 @@
 #include "widgets/section_card.h"
 #include "widgets/text_block.h"
 
+#include "support/gallery.h"
 #include <QCoroSignal>
 #include <QDir>
 #include <QFontInfo>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+
 #include <QtTest>
 
 #include <memory>
@@ -131,7 +133,7 @@ QWidget* caption(const QString& text) {
 }
 
 QString galleryDir() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery");
+    return support::galleryFolder();
 }
 
 bool save(QWidget* widget, const QString& name) {

@@ -13,6 +13,7 @@
 #include "platform/state/state.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/gallery.h"
 #include "widgets/notify_host.h"
 #include "widgets/password_input.h"
 #include "widgets/text_block.h"
@@ -398,9 +399,7 @@ private slots:
         QFETCH(theme::Brightness, brightness);
         QFETCH(int, width);
         theme::applyTheme(theme::appTheme(brightness));
-        const QString folderPath =
-            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                .absolutePath();
+        const QString folderPath = support::galleryFolder();
         QVERIFY(QDir().mkpath(folderPath));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(start(true));

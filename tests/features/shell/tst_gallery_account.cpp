@@ -12,6 +12,7 @@
 #include "platform/router/location.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/gallery.h"
 #include "widgets/layers/sheet_layer.h"
 
 #include <QDir>
@@ -28,8 +29,7 @@ private slots:
     void initTestCase() {
         QVERIFY(fonts::registerAppFonts());
         theme::setAnimationsEnabled(false);
-        _folder = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                      .absolutePath();
+        _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
     }
     void cleanupTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }

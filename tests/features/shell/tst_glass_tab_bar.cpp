@@ -14,6 +14,7 @@
 #include "platform/state/state.h"
 #include "widgets/glass.h"
 
+#include "support/gallery.h"
 #include "support/tenant_fixture.h"
 
 #include "support/shell_fixture.h"
@@ -367,9 +368,7 @@ private slots:
         QFETCH(theme::Brightness, brightness);
         QFETCH(QString, location);
         theme::applyTheme(theme::appTheme(brightness));
-        const QString folder =
-            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                .absolutePath();
+        const QString folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(folder));
         FrameFixture fixture(
             fixtures::tenantOf(QStringLiteral("OWNER"), {}, QStringLiteral("CASH_REGISTER")),

@@ -17,6 +17,7 @@
 #include "platform/state/state.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/gallery.h"
 #include "support/json_text.h"
 #include "support/tenant_fixture.h"
 #include "widgets/app_sheet.h"
@@ -712,9 +713,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, query);
         theme::applyTheme(theme::appTheme(brightness));
-        const QString folder =
-            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                .absolutePath();
+        const QString folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(folder));
         Fixture fixture(size);
         QVERIFY(fixture.started);

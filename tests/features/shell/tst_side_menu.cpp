@@ -20,6 +20,7 @@
 #include "widgets/text_block.h"
 #include "widgets/user_avatar.h"
 
+#include "support/gallery.h"
 #include "support/shell_fixture.h"
 #include "support/tenant_fixture.h"
 
@@ -580,9 +581,7 @@ private slots:
         QFETCH(theme::Brightness, brightness);
         QFETCH(bool, end);
         theme::applyTheme(theme::appTheme(brightness));
-        const QString folder =
-            QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-                .absolutePath();
+        const QString folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(folder));
         FrameFixture fixture(categories, 1280, companyOf(QStringLiteral("Café Aroma")),
                              profileOf(QStringLiteral("María"), QStringLiteral("Quispe")));

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace support {
+
+// Where suites save their screenshots: build/gallery, next to the tests' folder.
+QString galleryFolder();
+
+} // namespace support
