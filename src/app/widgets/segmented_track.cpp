@@ -5,12 +5,11 @@
 #include "core/theme/box_shadow.h"
 #include "core/theme/motion.h"
 #include "core/theme/theme.h"
+#include "widgets/fading_text.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -136,24 +135,8 @@ private:
         } else {
             // Too long: the label fades out at the segment's end instead of being cut hard.
             const qreal available = std::max<qreal>(1, width() - x - sidePadding / 2);
-            const qreal ratio = devicePixelRatioF();
-            QImage image(QSize(qCeil(available * ratio), qCeil(height() * ratio)),
-                         QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
-            {
-                QPainter text(&image);
-                text.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-                text.setFont(font);
-                text.setPen(color);
-                text.drawText(QPointF(0, baseline), _segment.label);
-                QLinearGradient fade(available - fadeLength, 0, available, 0);
-                fade.setColorAt(0, Qt::black);
-                fade.setColorAt(1, Qt::transparent);
-                text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                text.fillRect(QRectF(available - fadeLength, 0, fadeLength, height()), fade);
-            }
-            painter.drawImage(QPointF(x, 0), image);
+            paintFadingText(painter, QRectF(x, 0, available, height()), baseline, _segment.label,
+                            font, color, fadeLength);
         }
         painter.setOpacity(saved);
     }

@@ -3,13 +3,12 @@
 #include "core/fonts.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/theme.h"
+#include "widgets/fading_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
 
@@ -32,7 +31,7 @@ QFont labelFont(bool strong) {
 // The icon above one line of label, centred together in `box`. A label too long for the box
 // fades out at its end instead of wrapping.
 void paintIconAndLabel(QPainter& painter, const QRectF& box, char32_t icon, int glyphSize,
-                       const QString& label, const QFont& font, const QColor& color, qreal dpr) {
+                       const QString& label, const QFont& font, const QColor& color) {
     const QFontMetricsF metrics(font);
     const qreal line = font.pixelSize() * lineHeight;
     const qreal total = glyphSize + iconGap + line;
@@ -51,25 +50,8 @@ void paintIconAndLabel(QPainter& painter, const QRectF& box, char32_t icon, int 
         painter.drawText(QPointF(box.left() + (box.width() - textWidth) / 2, baseline), label);
         return;
     }
-    const qreal left = box.left() + sidePadding;
-    const qreal height = box.bottom() - top;
-    QImage image(QSize(qCeil(room * dpr), qCeil(height * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    {
-        QPainter text(&image);
-        text.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        text.setFont(font);
-        text.setPen(color);
-        text.drawText(QPointF(0, baseline - top), label);
-        QLinearGradient fade(room - fadeLength, 0, room, 0);
-        fade.setColorAt(0, Qt::black);
-        fade.setColorAt(1, Qt::transparent);
-        text.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        text.fillRect(QRectF(room - fadeLength, 0, fadeLength, height), fade);
-    }
-    painter.drawImage(QPointF(left, top), image);
+    paintFadingText(painter, QRectF(box.left() + sidePadding, top, room, box.bottom() - top),
+                    baseline - top, label, font, color, fadeLength);
 }
 
 // What a tab button paints: its icon and label in the colour of its state.
@@ -88,8 +70,7 @@ protected:
         const theme::ColorScheme& scheme = theme::current().scheme;
         const bool selected = _button->isSelected();
         paintIconAndLabel(painter, QRectF(rect()), _button->icon(), iconSize, _button->label(),
-                          labelFont(selected), selected ? scheme.primary : scheme.foreground,
-                          devicePixelRatioF());
+                          labelFont(selected), selected ? scheme.primary : scheme.foreground);
     }
 
 private:
@@ -163,7 +144,7 @@ void tab_button::SellSurface::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::current().scheme.primary);
     painter.drawEllipse(QRectF(rect()));
     paintIconAndLabel(painter, QRectF(rect()), _icon, sellIconSize, sellLabel, labelFont(true),
-                      Qt::white, devicePixelRatioF());
+                      Qt::white);
 }
 
 SellButton::SellButton(char32_t icon, std::function<void()> onTap, QWidget* parent)
