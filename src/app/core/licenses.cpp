@@ -43,11 +43,6 @@ QList<Entry> entries() {
     return result;
 }
 
-void clear() {
-    const QMutexLocker lock(&registry().mutex);
-    registry().producers.clear();
-}
-
 void addBundledFonts() {
     add([] {
         return Entry{{QStringLiteral("Poppins")},

@@ -20,8 +20,6 @@ using Producer = std::function<Entry()>;
 void add(Producer producer);
 // Every registered entry, produced now, in registration order.
 QList<Entry> entries();
-// Forgets every entry; for tests.
-void clear();
 
 // The licence of the bundled Poppins typeface, read from the program's assets.
 void addBundledFonts();
