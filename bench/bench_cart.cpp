@@ -1,5 +1,5 @@
-#include "core/pos/cart.h"
-#include "core/session/organization_controller.h"
+#include "services/pos/cart.h"
+#include "services/session/organization_controller.h"
 
 #include <benchmark/benchmark.h>
 

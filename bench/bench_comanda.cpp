@@ -1,4 +1,4 @@
-#include "core/printing/comanda.h"
+#include "services/printing/comanda.h"
 
 #include <benchmark/benchmark.h>
 

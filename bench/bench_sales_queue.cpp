@@ -1,4 +1,4 @@
-#include "core/offline/sales_queue.h"
+#include "services/offline/sales_queue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // the screens apply to the values they hold.
 
 #include "core/dates.h"
+#include "core/json/json.h"
 #include "core/labels.h"
 #include "core/money.h"
-#include "core/offline/pending_sale.h"
 #include "models/business_vertical.h"
 #include "models/cash.h"
 #include "models/catalog_options.h"
@@ -13,7 +13,6 @@
 #include "models/customers.h"
 #include "models/dashboard_report.h"
 #include "models/feature.h"
-#include "models/json.h"
 #include "models/my_profile.h"
 #include "models/org_role.h"
 #include "models/paginated.h"
@@ -27,6 +26,7 @@
 #include "models/stock_row.h"
 #include "models/store_settings.h"
 #include "models/tenant_context.h"
+#include "services/offline/pending_sale.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "models/json.h"
+#include "core/json/json.h"
 #include "models/paginated.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "core/ids.h"
 #include "core/labels.h"
-#include "core/layout.h"
 #include "core/platform_wording.h"
+#include "style/layout.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,18 +1,18 @@
-#include "core/fonts.h"
-#include "core/session/session_controller.h"
-#include "core/session/session_data_providers.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "features/shell/coming_soon.h"
-#include "features/shell/more_screen.h"
-#include "features/shell/route_gate.h"
-#include "models/json_value.h"
+#include "core/json/json_value.h"
+#include "features/shell/frame/more_screen.h"
+#include "features/shell/gate/coming_soon.h"
+#include "features/shell/gate/route_gate.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_frame.h"
 #include "platform/state/state.h"
+#include "services/session/session_controller.h"
+#include "services/session/session_data_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -21,8 +21,8 @@
 
 #include <memory>
 
+using navigation::ScreenArgs;
 using router::RouterView;
-using router::ScreenArgs;
 
 namespace {
 
@@ -62,7 +62,7 @@ struct App {
     }
     ~App() { state::setRoot(nullptr); }
 
-    router::Router& router() { return *container.read(router::routerProvider); }
+    router::Router& router() { return *container.read(navigation::routerProvider); }
     FakeSession& session() {
         return static_cast<FakeSession&>(container.notifier(session::sessionProvider));
     }
@@ -90,6 +90,8 @@ private slots:
         QVERIFY(fonts::registerAppFonts());
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
         theme::setAnimationsEnabled(false);
+        // The frame plugs these in with itself; this suite keeps the plain frame.
+        route_gate::installInRouter();
     }
 
     void sessionRedirect_data() {
@@ -119,7 +121,7 @@ private slots:
         QFETCH(QString, target);
         router::RouterState state;
         state.location = router::Location::parse(path);
-        QCOMPARE(router::sessionRedirect(signedIn, state).value_or(QString()), target);
+        QCOMPARE(navigation::sessionRedirect(signedIn, state).value_or(QString()), target);
     }
 
     void signedOutLandsOnLoginThenOnThePanel() {
@@ -236,7 +238,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, title);
         App app(true);
-        RouterView view(app.container.read(router::routerProvider));
+        RouterView view(app.container.read(navigation::routerProvider));
         app.router().go(location);
         QVERIFY(view.frame());
         QTRY_VERIFY(qobject_cast<ComingSoon*>(screenOf(view)));
@@ -247,20 +249,20 @@ private slots:
         QCOMPARE(args.id, id);
         QCOMPARE(args.flag, flag);
         QCOMPARE(args.query.value("from"), from);
-        QCOMPARE(router::titleFor(app.router().location().path()), title);
+        QCOMPARE(navigation::titleFor(app.router().location().path()), title);
     }
 
     void theMorePageIsPluggedIn() {
         App app(true);
-        RouterView view(app.container.read(router::routerProvider));
+        RouterView view(app.container.read(navigation::routerProvider));
         app.router().go(QStringLiteral("/dashboard/mas"));
         QTRY_VERIFY(qobject_cast<MoreScreen*>(screenOf(view)));
-        QCOMPARE(router::titleFor(app.router().location().path()), QStringLiteral("Más"));
+        QCOMPARE(navigation::titleFor(app.router().location().path()), QStringLiteral("Más"));
     }
 
     void everyCataloguePathHasAScreen() {
         QSet<QString> rows;
-        for (const router::ScreenRow& row : router::screenRows())
+        for (const navigation::ScreenRow& row : navigation::screenRows())
             rows.insert(row.path);
         for (const NavItem& item : nav_items::allItems())
             QVERIFY2(rows.contains(item.path), qPrintable(item.path));
@@ -275,7 +277,7 @@ private slots:
     void unknownLocationIsOutsideTheFrame() {
         QFETCH(QString, location);
         App app(true);
-        RouterView view(app.container.read(router::routerProvider));
+        RouterView view(app.container.read(navigation::routerProvider));
         QVERIFY(view.frame());
         app.router().go(location);
         QVERIFY(!view.frame());
@@ -285,7 +287,7 @@ private slots:
 
     void anotherQueryBuildsAFreshScreen() {
         App app(true);
-        RouterView view(app.container.read(router::routerProvider));
+        RouterView view(app.container.read(navigation::routerProvider));
         app.router().go(QStringLiteral("/dashboard"));
         QTRY_VERIFY(screenOf(view));
         QPointer<QWidget> plain = screenOf(view);
@@ -301,20 +303,20 @@ private slots:
 
     void pluggedInScreensReplaceThePlaceholders() {
         ScreenArgs received;
-        router::setScreenFactory(QStringLiteral("/dashboard/ventas/:id"),
-                                 [&received](const ScreenArgs& args) {
-                                     received = args;
-                                     auto* screen = new QLabel;
-                                     screen->setObjectName(QStringLiteral("SaleDetailScreen"));
-                                     return screen;
-                                 });
-        router::setScreenFactory(QStringLiteral("/login"), [](const ScreenArgs&) {
+        navigation::setScreenFactory(QStringLiteral("/dashboard/ventas/:id"),
+                                     [&received](const ScreenArgs& args) {
+                                         received = args;
+                                         auto* screen = new QLabel;
+                                         screen->setObjectName(QStringLiteral("SaleDetailScreen"));
+                                         return screen;
+                                     });
+        navigation::setScreenFactory(QStringLiteral("/login"), [](const ScreenArgs&) {
             auto* screen = new QLabel;
             screen->setObjectName(QStringLiteral("LoginScreen"));
             return screen;
         });
         int frames = 0;
-        router::setShellFactory([&frames](QWidget* pages) -> router::ShellFrame* {
+        navigation::setShellFactory([&frames](QWidget* pages) -> router::ShellFrame* {
             ++frames;
             struct Frame : router::ShellFrame {
                 explicit Frame(QWidget* pages) {
@@ -327,14 +329,14 @@ private slots:
             };
             return new Frame(pages);
         });
-        router::setNotFoundFactory([] {
+        navigation::setNotFoundFactory([] {
             auto* screen = new QLabel;
             screen->setObjectName(QStringLiteral("NotFoundScreen"));
             return screen;
         });
         {
             App app(false);
-            RouterView view(app.container.read(router::routerProvider));
+            RouterView view(app.container.read(navigation::routerProvider));
             QCOMPARE(view.currentPage()->objectName(), QStringLiteral("LoginScreen"));
             app.session().signIn();
             app.router().go(QStringLiteral("/dashboard/ventas/31"));
@@ -349,10 +351,29 @@ private slots:
             QCOMPARE(view.currentPage()->objectName(), QStringLiteral("NotFoundScreen"));
             QCOMPARE(frames, 1);
         }
-        router::setScreenFactory(QStringLiteral("/dashboard/ventas/:id"), {});
-        router::setScreenFactory(QStringLiteral("/login"), {});
-        router::setShellFactory({});
-        router::setNotFoundFactory({});
+        navigation::setScreenFactory(QStringLiteral("/dashboard/ventas/:id"), {});
+        navigation::setScreenFactory(QStringLiteral("/login"), {});
+        navigation::setShellFactory({});
+        navigation::setNotFoundFactory({});
+    }
+
+    void withoutAGateNoPageIsBuilt() {
+        int built = 0;
+        navigation::setScreenFactory(QStringLiteral("/dashboard/ventas"),
+                                     [&built](const ScreenArgs&) {
+                                         ++built;
+                                         return new QLabel;
+                                     });
+        navigation::setGateFactory({});
+        {
+            App app(true);
+            RouterView view(app.container.read(navigation::routerProvider));
+            app.router().go(QStringLiteral("/dashboard/ventas"));
+            QTRY_COMPARE(view.currentPage()->objectName(), QStringLiteral("closedGate"));
+            QCOMPARE(built, 0);
+        }
+        navigation::setScreenFactory(QStringLiteral("/dashboard/ventas"), {});
+        route_gate::installInRouter();
     }
 
     void titles_data() {
@@ -376,7 +397,7 @@ private slots:
     void titles() {
         QFETCH(QString, location);
         QFETCH(QString, title);
-        QCOMPARE(router::titleFor(location), title);
+        QCOMPARE(navigation::titleFor(location), title);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "models/json_value.h"
+#include "core/json/json_value.h"
 #include "models/tenant_context.h"
 #include "navigation/nav_items.h"
 

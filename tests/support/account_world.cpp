@@ -1,14 +1,14 @@
 #include "support/account_world.h"
 
-#include "core/session/organization_controller.h"
-#include "core/session/session_data_providers.h"
-#include "core/session/session_providers.h"
-#include "models/json_value.h"
+#include "core/json/json_value.h"
 #include "navigation/app_router.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_data_providers.h"
+#include "services/session/session_providers.h"
 #include "support/await_task.h"
 #include "support/tenant_fixture.h"
+#include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/notify_host.h"
 
 #include <QVBoxLayout>
 
@@ -84,12 +84,12 @@ bool AccountWorld::start(Setup chosen) {
         return false;
     holder = *loaded;
     prefs = *opened;
-    _router = std::make_shared<router::Router>(router::appConfig([] { return true; }));
+    _router = std::make_shared<router::Router>(navigation::appConfig([] { return true; }));
     AccountWorld* world = this;
     _container = std::make_unique<state::Container>(std::vector<state::Override>{
         session::sessionHolderProvider.overrideWithValue(holder),
         preferences::preferencesProvider.overrideWithValue(prefs),
-        router::routerProvider.overrideWithValue(_router),
+        navigation::routerProvider.overrideWithValue(_router),
         session::tenantContextProvider.overrideWith(
             [world](state::Ref ref) { return buildContext(ref, world); }),
         session::currentCompanyProvider.overrideWith(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/session_holder.h"
 #include "models/company_summary.h"
 #include "models/my_profile.h"
 #include "models/tenant_context.h"
@@ -8,6 +7,7 @@
 #include "platform/prefs_store.h"
 #include "platform/router/router.h"
 #include "platform/state/state.h"
+#include "services/session/session_holder.h"
 #include "support/fake_server.h"
 
 #include <QList>

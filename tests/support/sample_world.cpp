@@ -1,6 +1,6 @@
 #include "support/sample_world.h"
 
-#include "core/session/session_providers.h"
+#include "services/session/session_providers.h"
 #include "support/await_task.h"
 #include "support/sample_server_process.h"
 

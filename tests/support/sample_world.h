@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/session_holder.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
+#include "services/session/session_holder.h"
 
 #include <QProcess>
 #include <QStringList>

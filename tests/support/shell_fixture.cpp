@@ -8,14 +8,14 @@ namespace {
 
 std::vector<state::Override> withRouter(std::vector<state::Override> overrides,
                                         const std::shared_ptr<router::Router>& app) {
-    overrides.push_back(router::routerProvider.overrideWithValue(app));
+    overrides.push_back(navigation::routerProvider.overrideWithValue(app));
     return overrides;
 }
 
 } // namespace
 
 ShellFixture::ShellFixture(std::vector<state::Override> overrides)
-    : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
+    : app(std::make_shared<router::Router>(navigation::appConfig([] { return true; }))),
       container(withRouter(std::move(overrides), app)) {
     state::setRoot(&container);
 }

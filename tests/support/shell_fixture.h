@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shell/app_shell.h"
+#include "features/shell/frame/app_shell.h"
 #include "platform/router/router.h"
 #include "platform/state/state.h"
 

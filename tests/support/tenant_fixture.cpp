@@ -1,7 +1,7 @@
 #include "support/tenant_fixture.h"
 
+#include "core/json/json_value.h"
 #include "models/feature.h"
-#include "models/json_value.h"
 
 #include <QStringList>
 

@@ -1,27 +1,27 @@
-#include "core/fonts.h"
-#include "core/session/organization_controller.h"
-#include "core/session/session_controller.h"
-#include "core/session/session_data_providers.h"
-#include "core/session/session_providers.h"
-#include "core/theme/motion.h"
-#include "features/shell/account_section.h"
-#include "features/shell/app_shell.h"
-#include "features/shell/company_switcher.h"
-#include "features/shell/user_menu.h"
+#include "entry/norvik_app.h"
+#include "features/shell/account/account_section.h"
+#include "features/shell/account/company_switcher.h"
+#include "features/shell/account/user_menu.h"
+#include "features/shell/frame/app_shell.h"
 #include "navigation/app_router.h"
-#include "norvik_app.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_controller.h"
+#include "services/session/session_data_providers.h"
+#include "services/session/session_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
 #include "support/await_task.h"
 #include "support/sample_world.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/layers/notice_layer.h"
+#include "widgets/layers/notify.h"
+#include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/layers/sheet_layer.h"
-#include "widgets/list_row.h"
-#include "widgets/notice_layer.h"
-#include "widgets/notify.h"
-#include "widgets/notify_host.h"
-#include "widgets/text_block.h"
+#include "widgets/lists/list_row.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -36,7 +36,7 @@ class TestSampleCompanySwitch : public QObject, public support::SampleWorld {
     Q_OBJECT
     std::unique_ptr<NorvikApp> app;
 
-    router::Router& router() { return *container->read(router::routerProvider); }
+    router::Router& router() { return *container->read(navigation::routerProvider); }
     std::optional<qint64> contextCompany() {
         const auto context = container->read(session::tenantContextProvider);
         return context.hasValue() ? context.value()->organizationId() : std::nullopt;

@@ -1,4 +1,4 @@
-#include "models/json_value.h"
+#include "core/json/json_value.h"
 #include "support/await_task.h"
 
 #include "support/sample_server_process.h"

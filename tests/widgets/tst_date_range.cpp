@@ -1,15 +1,15 @@
 #include "core/app_clock.h"
 #include "core/day_range.h"
-#include "core/fonts.h"
-#include "core/session/session_data_providers.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "features/reports/date_range_button.h"
 #include "models/company.h"
 #include "platform/state/state.h"
-#include "widgets/date_range_button.h"
+#include "services/session/session_data_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "widgets/layers/layer.h"
-#include "widgets/range_calendar.h"
-#include "widgets/range_sheet.h"
+#include "widgets/sheets/range_calendar.h"
+#include "widgets/sheets/range_sheet.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,6 +1,6 @@
-#include "core/fonts.h"
-#include "core/theme/app_theme.h"
-#include "widgets/fading_text.h"
+#include "style/fonts.h"
+#include "style/theme/app_theme.h"
+#include "widgets/basics/fading_text.h"
 
 #include <QPainter>
 #include <QtTest>

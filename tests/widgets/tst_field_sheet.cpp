@@ -1,14 +1,14 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/await_task.h"
-#include "widgets/app_sheet.h"
-#include "widgets/field_sheet.h"
+#include "widgets/basics/open_link.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/layers/notify.h"
+#include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/notify.h"
-#include "widgets/notify_host.h"
-#include "widgets/open_link.h"
-#include "widgets/text_block.h"
+#include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/field_sheet.h"
 
 #include <QApplication>
 #include <QCoroSignal>

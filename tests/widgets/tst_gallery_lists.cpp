@@ -1,14 +1,14 @@
 // Renders the paged list (rows, every end row, the desktop refresh) and the search field in
 // both themes at a phone and a desktop width into <build>/gallery/ to be looked at, and checks
 // that all their text is in the bundled family.
-#include "core/api/api_exception.h"
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/paginated_list.h"
-#include "widgets/search_field.h"
-#include "widgets/section_card.h"
-#include "widgets/text_block.h"
+#include "services/api/api_exception.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/inputs/search_field.h"
+#include "widgets/lists/paginated_list.h"
+#include "widgets/lists/section_card.h"
 
 #include "support/gallery.h"
 #include <QCoroSignal>

@@ -1,12 +1,12 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/app_button.h"
-#include "widgets/checkbox_row.h"
-#include "widgets/switch_row.h"
-#include "widgets/text_area.h"
-#include "widgets/thin_progress_bar.h"
-#include "widgets/toggle_switch.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/feedback/thin_progress_bar.h"
+#include "widgets/inputs/app_button.h"
+#include "widgets/inputs/checkbox_row.h"
+#include "widgets/inputs/switch_row.h"
+#include "widgets/inputs/text_area.h"
+#include "widgets/inputs/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QScrollBar>

@@ -1,15 +1,15 @@
 #include "core/app_clock.h"
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/await_task.h"
-#include "widgets/app_button.h"
-#include "widgets/calendar_month.h"
-#include "widgets/confirm_dialog.h"
-#include "widgets/date_picker.h"
+#include "widgets/inputs/app_button.h"
+#include "widgets/inputs/text_area.h"
 #include "widgets/layers/dialog_layer.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/text_area.h"
+#include "widgets/sheets/calendar_month.h"
+#include "widgets/sheets/confirm_dialog.h"
+#include "widgets/sheets/date_picker.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/await_task.h"
-#include "widgets/app_sheet.h"
-#include "widgets/glass_close_button.h"
+#include "widgets/glass/glass_close_button.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/sheet_panel.h"
+#include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/sheet_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/app_sheet.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/layers/notice_layer.h"
+#include "widgets/layers/notify.h"
+#include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/notice_layer.h"
-#include "widgets/notify.h"
-#include "widgets/notify_host.h"
-#include "widgets/sheet_panel.h"
-#include "widgets/text_block.h"
+#include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/sheet_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
-#include "core/api/api_exception.h"
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
 #include "platform/state/state.h"
-#include "widgets/async_view.h"
-#include "widgets/error_view.h"
-#include "widgets/loading_view.h"
-#include "widgets/message_screen.h"
-#include "widgets/text_block.h"
+#include "services/api/api_exception.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/feedback/async_view.h"
+#include "widgets/feedback/error_view.h"
+#include "widgets/feedback/loading_view.h"
+#include "widgets/feedback/message_screen.h"
 
 #include <QCoroSignal>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "widgets/adaptive_modals.h"
-#include "widgets/readable_list_view.h"
+#include "widgets/lists/readable_list_view.h"
+#include "widgets/sheets/adaptive_modals.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "core/reduced_motion.h"
-#include "widgets/app_scroll_behavior.h"
-#include "widgets/theme_fade.h"
+#include "style/reduced_motion.h"
+#include "widgets/basics/app_scroll_behavior.h"
+#include "widgets/basics/theme_fade.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/clear_field_button.h"
-#include "widgets/search_field.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/inputs/clear_field_button.h"
+#include "widgets/inputs/search_field.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -1,12 +1,12 @@
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/choice_chips.h"
-#include "widgets/option_item.h"
-#include "widgets/option_selector.h"
-#include "widgets/payment_method_selector.h"
-#include "widgets/segmented.h"
-#include "widgets/segmented_layout.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/inputs/choice_chips.h"
+#include "widgets/inputs/option_item.h"
+#include "widgets/inputs/option_selector.h"
+#include "widgets/inputs/payment_method_selector.h"
+#include "widgets/inputs/segmented.h"
+#include "widgets/inputs/segmented_layout.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>

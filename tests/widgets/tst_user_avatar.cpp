@@ -1,8 +1,8 @@
-#include "core/fonts.h"
-#include "models/json_value.h"
+#include "core/json/json_value.h"
 #include "models/my_profile.h"
 #include "platform/picture_loader.h"
-#include "widgets/user_avatar.h"
+#include "style/fonts.h"
+#include "widgets/basics/user_avatar.h"
 
 #include <QCoroTimer>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/json_value.h"
+#include "core/json/json_value.h"
 
 #include <QString>
 

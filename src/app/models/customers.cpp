@@ -1,7 +1,7 @@
 #include "models/customers.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/json/json_value.h"
 #include "core/money.h"
-#include "models/json_value.h"
 #include "models/reports.h"
 
 #include <QString>

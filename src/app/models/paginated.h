@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 #include <QtGlobal>
 

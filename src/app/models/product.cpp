@@ -1,7 +1,7 @@
 #include "models/product.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 #include <algorithm>
 

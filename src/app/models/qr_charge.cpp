@@ -1,7 +1,7 @@
 #include "models/qr_charge.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 QrCharge QrCharge::fromJson(const json::Value& value) {
     QrCharge charge;

@@ -1,8 +1,8 @@
 #include "models/sale.h"
 
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 #include "core/money.h"
-#include "models/field_readers.h"
-#include "models/json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "models/staff.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 Worker Worker::fromJson(const json::Value& value) {
     Worker worker;

@@ -1,7 +1,7 @@
 #include "models/stock_movement.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 StockMovement::StockMovement()
     : _type(QStringLiteral("ENTRY")), _quantity(QStringLiteral("0")),

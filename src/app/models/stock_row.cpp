@@ -1,7 +1,7 @@
 #include "models/stock_row.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 StockRow::StockRow()
     : _quantity(QStringLiteral("0")), _warehouseName(QStringLiteral("—")),

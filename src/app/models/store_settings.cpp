@@ -1,7 +1,7 @@
 #include "models/store_settings.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 StoreSettings::StoreSettings()
     : _brandColor(QStringLiteral("#111111")), _deliveryFee(QStringLiteral("0")) {}

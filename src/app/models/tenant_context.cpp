@@ -1,7 +1,7 @@
 #include "models/tenant_context.h"
 
-#include "models/field_readers.h"
-#include "models/json.h"
+#include "core/json/field_readers.h"
+#include "core/json/json.h"
 
 TenantContext TenantContext::fromJson(const json::Value& value) {
     TenantContext context;

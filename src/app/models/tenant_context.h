@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/json/json_value.h"
 #include "models/feature.h"
-#include "models/json_value.h"
 #include "models/org_role.h"
 
 #include <QSet>

@@ -1,23 +1,22 @@
 #include "navigation/app_router.h"
 
-#include "core/session/session_controller.h"
-#include "features/shell/route_gate.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
 #include "platform/router/refresh_counter.h"
 #include "platform/router/shell_frame.h"
+#include "services/session/session_controller.h"
 
 #include <QSet>
 #include <QVBoxLayout>
 
-namespace router {
+namespace navigation {
 
 namespace {
 
 const QString loginPath = QStringLiteral("/login");
 
-FrameBuilder& shellFactory() {
-    static FrameBuilder factory;
+router::FrameBuilder& shellFactory() {
+    static router::FrameBuilder factory;
     return factory;
 }
 
@@ -26,8 +25,13 @@ std::function<QWidget*()>& notFoundFactory() {
     return factory;
 }
 
+GateBuilder& gateFactory() {
+    static GateBuilder factory;
+    return factory;
+}
+
 // Holds the pages until the application frame is plugged in.
-class PlainFrame : public ShellFrame {
+class PlainFrame : public router::ShellFrame {
 public:
     explicit PlainFrame(QWidget* pages) {
         setObjectName(QStringLiteral("shellFrame"));
@@ -35,7 +39,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(pages);
     }
-    void showLocation(const RouterState&) override {}
+    void showLocation(const router::RouterState&) override {}
 };
 
 QWidget* placeholder(const char* name) {
@@ -46,36 +50,38 @@ QWidget* placeholder(const char* name) {
 
 QWidget* gatedPage(const NavItem& item, std::function<QWidget*()> screen) {
     const auto found = nav_items::itemFor(item.path);
-    return new RouteGate(item, found ? found->platformOnly : false, std::move(screen));
+    if (!gateFactory())
+        return placeholder("closedGate"); // no gate, no page: the access rules are never skipped
+    return gateFactory()(item, found ? found->platformOnly : false, std::move(screen));
 }
 
-QList<PageRoute> shellRoutes() {
-    QList<PageRoute> routes;
+QList<router::PageRoute> shellRoutes() {
+    QList<router::PageRoute> routes;
     QSet<QString> taken;
     for (const NavItem& item : nav_items::allItems()) {
         if (taken.contains(item.path))
             continue; // the first item with the path owns its route
         taken.insert(item.path);
-        routes << PageRoute{item.path, [item](const RouterState& state) {
-                                return gatedPage(item,
-                                                 [item, state] { return screenFor(item, state); });
-                            }};
+        routes << router::PageRoute{item.path, [item](const router::RouterState& state) {
+                                        return gatedPage(
+                                            item, [item, state] { return screenFor(item, state); });
+                                    }};
     }
     // After the catalogue: "/dashboard/ventas/nueva" is a page, not a sale's id.
     for (const DetailRoute& detail : detailRoutes()) {
         const auto list = nav_items::itemFor(detail.listPath);
         const NavItem item = list ? list->item : NavItem{};
-        routes << PageRoute{detail.path, [detail, item](const RouterState& state) {
-                                return gatedPage(item, [detail, item, state] {
-                                    return detailScreenFor(detail, item, state);
-                                });
-                            }};
+        routes << router::PageRoute{detail.path, [detail, item](const router::RouterState& state) {
+                                        return gatedPage(item, [detail, item, state] {
+                                            return detailScreenFor(detail, item, state);
+                                        });
+                                    }};
     }
     return routes;
 }
 
-std::shared_ptr<Router> buildRouter(state::Ref& ref) {
-    auto counter = std::make_shared<RefreshCounter>();
+std::shared_ptr<router::Router> buildRouter(state::Ref& ref) {
+    auto counter = std::make_shared<router::RefreshCounter>();
     auto signedIn = std::make_shared<bool>(isSignedIn(ref.read(session::sessionProvider)));
     ref.listen(session::sessionProvider, [counter, signedIn](const SessionState& now) {
         *signedIn = isSignedIn(now);
@@ -83,16 +89,17 @@ std::shared_ptr<Router> buildRouter(state::Ref& ref) {
     });
     ref.onDispose([counter] { counter->disconnect(); });
 
-    RouterConfig config = appConfig([signedIn] { return *signedIn; });
+    router::RouterConfig config = appConfig([signedIn] { return *signedIn; });
     config.refreshListenable = counter;
-    return std::make_shared<Router>(std::move(config));
+    return std::make_shared<router::Router>(std::move(config));
 }
 
 } // namespace
 
-const state::Provider<std::shared_ptr<Router>> routerProvider{"routerProvider", buildRouter};
+const state::Provider<std::shared_ptr<router::Router>> routerProvider{"routerProvider",
+                                                                      buildRouter};
 
-std::optional<QString> sessionRedirect(bool signedIn, const RouterState& state) {
+std::optional<QString> sessionRedirect(bool signedIn, const router::RouterState& state) {
     const QString& path = state.path();
     if (signedIn) {
         if (path == loginPath || path == QStringLiteral("/"))
@@ -104,31 +111,31 @@ std::optional<QString> sessionRedirect(bool signedIn, const RouterState& state) 
     return loginPath;
 }
 
-RouterConfig appConfig(std::function<bool()> signedIn) {
-    RouterConfig config;
-    config.routes << PageRoute{loginPath, [](const RouterState&) {
-                                   return buildScreen(loginPath, ScreenArgs{}, [] {
-                                       return placeholder("loginPlaceholder");
-                                   });
-                               }};
-    config.routes << ShellRoute{[](QWidget* pages) -> ShellFrame* {
-                                    if (const auto& factory = shellFactory())
-                                        return factory(pages);
-                                    return new PlainFrame(pages);
-                                },
-                                shellRoutes()};
-    config.errorPage = [](const RouterState&) {
+router::RouterConfig appConfig(std::function<bool()> signedIn) {
+    router::RouterConfig config;
+    config.routes << router::PageRoute{loginPath, [](const router::RouterState&) {
+                                           return buildScreen(loginPath, ScreenArgs{}, [] {
+                                               return placeholder("loginPlaceholder");
+                                           });
+                                       }};
+    config.routes << router::ShellRoute{[](QWidget* pages) -> router::ShellFrame* {
+                                            if (const auto& factory = shellFactory())
+                                                return factory(pages);
+                                            return new PlainFrame(pages);
+                                        },
+                                        shellRoutes()};
+    config.errorPage = [](const router::RouterState&) {
         if (const auto& factory = notFoundFactory())
             return factory();
         return placeholder("notFoundPlaceholder");
     };
-    config.redirect = [signedIn = std::move(signedIn)](const RouterState& state) {
+    config.redirect = [signedIn = std::move(signedIn)](const router::RouterState& state) {
         return sessionRedirect(signedIn && signedIn(), state);
     };
     return config;
 }
 
-void setShellFactory(FrameBuilder frame) {
+void setShellFactory(router::FrameBuilder frame) {
     shellFactory() = std::move(frame);
 }
 
@@ -136,8 +143,12 @@ void setNotFoundFactory(std::function<QWidget*()> page) {
     notFoundFactory() = std::move(page);
 }
 
+void setGateFactory(GateBuilder gate) {
+    gateFactory() = std::move(gate);
+}
+
 void goTo(const QString& location) {
     state::root().read(routerProvider)->go(location);
 }
 
-} // namespace router
+} // namespace navigation

@@ -1,12 +1,12 @@
 #include "navigation/page_table.h"
 
-#include "features/shell/coming_soon.h"
 #include "navigation/nav_items.h"
 
 #include <QHash>
 #include <QVariant>
+#include <QWidget>
 
-namespace router {
+namespace navigation {
 
 namespace {
 
@@ -20,14 +20,27 @@ ScreenRow row(const char* path, const char* screen, ScreenArgument argument = Sc
     return ScreenRow{QString::fromLatin1(path), QString::fromLatin1(screen), argument, flag};
 }
 
+PlaceholderBuilder& placeholderFactory() {
+    static PlaceholderBuilder factory;
+    return factory;
+}
+
 // The placeholder tells which screen it stands for and with what.
 QWidget* comingSoon(const ScreenArgs& args) {
-    auto* page = new ComingSoon(args.item);
+    QWidget* page = placeholderFactory() ? placeholderFactory()(args.item) : nullptr;
+    if (!page) {
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("screenPlaceholder"));
+    }
     page->setProperty("screenArgs", QVariant::fromValue(args));
     return page;
 }
 
 } // namespace
+
+void setPlaceholderFactory(PlaceholderBuilder placeholder) {
+    placeholderFactory() = std::move(placeholder);
+}
 
 const QList<ScreenRow>& screenRows() {
     using A = ScreenArgument;
@@ -91,7 +104,7 @@ void setScreenFactory(const QString& path, ScreenFactory factory) {
         factories().remove(path);
 }
 
-ScreenArgs screenArgsFor(const NavItem& item, const RouterState& state) {
+ScreenArgs screenArgsFor(const NavItem& item, const router::RouterState& state) {
     ScreenArgs args;
     args.item = item;
     for (const ScreenRow& candidate : screenRows()) {
@@ -108,7 +121,8 @@ ScreenArgs screenArgsFor(const NavItem& item, const RouterState& state) {
     return args;
 }
 
-ScreenArgs detailArgsFor(const DetailRoute& route, const NavItem& item, const RouterState& state) {
+ScreenArgs detailArgsFor(const DetailRoute& route, const NavItem& item,
+                         const router::RouterState& state) {
     ScreenArgs args;
     args.screen = route.screen;
     args.item = item;
@@ -125,12 +139,13 @@ QWidget* buildScreen(const QString& path, const ScreenArgs& args,
     return screen ? screen : placeholder();
 }
 
-QWidget* screenFor(const NavItem& item, const RouterState& state) {
+QWidget* screenFor(const NavItem& item, const router::RouterState& state) {
     const ScreenArgs args = screenArgsFor(item, state);
     return buildScreen(item.path, args, [&args] { return comingSoon(args); });
 }
 
-QWidget* detailScreenFor(const DetailRoute& route, const NavItem& item, const RouterState& state) {
+QWidget* detailScreenFor(const DetailRoute& route, const NavItem& item,
+                         const router::RouterState& state) {
     const ScreenArgs args = detailArgsFor(route, item, state);
     return buildScreen(route.path, args, [&args] { return comingSoon(args); });
 }
@@ -145,4 +160,4 @@ QString titleFor(const QString& location) {
     return QString();
 }
 
-} // namespace router
+} // namespace navigation

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace router {
+namespace navigation {
 
 // What a screen is opened with. Each row of the page table fills the part its screen takes.
 struct ScreenArgs {
@@ -56,19 +56,25 @@ const QList<DetailRoute>& detailRoutes();
 // "/login", replacing the placeholder. An empty factory puts the placeholder back.
 void setScreenFactory(const QString& path, ScreenFactory factory);
 
-// Registers a factory while a library loads: `static const router::ScreenRegistration r{...};`
+// The page of a path whose screen has not been plugged in yet; until one is, a blank page.
+using PlaceholderBuilder = std::function<QWidget*(const NavItem& item)>;
+void setPlaceholderFactory(PlaceholderBuilder placeholder);
+
+// Registers a factory while a library loads: `static const navigation::ScreenRegistration r{...};`
 struct ScreenRegistration {
     ScreenRegistration(const QString& path, ScreenFactory factory) {
         setScreenFactory(path, std::move(factory));
     }
 };
 
-ScreenArgs screenArgsFor(const NavItem& item, const RouterState& state);
-ScreenArgs detailArgsFor(const DetailRoute& route, const NavItem& item, const RouterState& state);
+ScreenArgs screenArgsFor(const NavItem& item, const router::RouterState& state);
+ScreenArgs detailArgsFor(const DetailRoute& route, const NavItem& item,
+                         const router::RouterState& state);
 
-// The screen for a navigation item's path; `ComingSoon` for the item while none is plugged in.
-QWidget* screenFor(const NavItem& item, const RouterState& state);
-QWidget* detailScreenFor(const DetailRoute& route, const NavItem& item, const RouterState& state);
+// The screen for a navigation item's path; the placeholder for the item while none is plugged in.
+QWidget* screenFor(const NavItem& item, const router::RouterState& state);
+QWidget* detailScreenFor(const DetailRoute& route, const NavItem& item,
+                         const router::RouterState& state);
 // The plugged-in screen for `path` with `args`, else `placeholder()`.
 QWidget* buildScreen(const QString& path, const ScreenArgs& args,
                      const std::function<QWidget*()>& placeholder);
@@ -76,6 +82,6 @@ QWidget* buildScreen(const QString& path, const ScreenArgs& args,
 // The frame's page title: the item's label, a record's kind, or empty.
 QString titleFor(const QString& location);
 
-} // namespace router
+} // namespace navigation
 
-Q_DECLARE_METATYPE(router::ScreenArgs)
+Q_DECLARE_METATYPE(navigation::ScreenArgs)

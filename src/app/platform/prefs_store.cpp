@@ -162,3 +162,11 @@ QCoro::Task<void> PreferencesStore::remove(QString key) {
     if (!error.isNull())
         throw PreferencesStoreError(error.toStdString());
 }
+
+namespace preferences {
+
+const state::Provider<std::shared_ptr<PreferencesStore>> preferencesProvider{
+    QStringLiteral("preferences"),
+    [](state::Ref&) -> std::shared_ptr<PreferencesStore> { throw state::UnimplementedError(); }};
+
+} // namespace preferences

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/state.h"
+
 #include <QCoroTask>
 #include <QMap>
 #include <QString>
@@ -52,3 +54,10 @@ private:
     sqlite3* _db = nullptr;
     QMap<QString, QString> _values;
 };
+
+namespace preferences {
+
+// The opened preference store; the entry point fixes it.
+extern const state::Provider<std::shared_ptr<PreferencesStore>> preferencesProvider;
+
+} // namespace preferences

@@ -1,22 +1,22 @@
-#include "core/fonts.h"
-#include "core/session/session_controller.h"
-#include "core/session/session_data_providers.h"
-#include "core/session/session_providers.h"
-#include "core/session_holder.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
 #include "features/auth/force_password_change_screen.h"
 #include "features/auth/login_screen.h"
 #include "navigation/page_table.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
+#include "services/session/session_controller.h"
+#include "services/session/session_data_providers.h"
+#include "services/session/session_holder.h"
+#include "services/session/session_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
 #include "support/gallery.h"
-#include "widgets/notify_host.h"
-#include "widgets/password_input.h"
-#include "widgets/text_block.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/inputs/password_input.h"
+#include "widgets/layers/notify_host.h"
 
 #include <QDir>
 #include <QLabel>
@@ -145,7 +145,7 @@ private slots:
     void routerBuildsTheSignInScreen() {
         QVERIFY(start(false));
         std::unique_ptr<QWidget> built(
-            router::buildScreen(QStringLiteral("/login"), {}, [] { return new QWidget; }));
+            navigation::buildScreen(QStringLiteral("/login"), {}, [] { return new QWidget; }));
         QVERIFY(qobject_cast<LoginScreen*>(built.get()));
     }
 

@@ -1,13 +1,13 @@
-#include "core/fonts.h"
-#include "core/session/organization_controller.h"
-#include "core/session/session_data_providers.h"
-#include "core/theme/motion.h"
-#include "features/shell/company_switcher.h"
+#include "features/shell/account/company_switcher.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_data_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
 #include "support/account_world.h"
-#include "widgets/icon_glyph.h"
+#include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/text_block.h"
 #include "widgets/layers/sheet_layer.h"
-#include "widgets/list_row.h"
-#include "widgets/text_block.h"
+#include "widgets/lists/list_row.h"
 
 #include <QtTest>
 

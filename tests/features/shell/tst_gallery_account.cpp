@@ -1,15 +1,15 @@
 // Renders the user sheet, the company sheet, the More page and the frame's header with the
 // account button and the company switcher, in both themes, into <build>/gallery/ to be looked
 // at.
-#include "core/fonts.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "features/shell/app_shell.h"
-#include "features/shell/company_switcher.h"
-#include "features/shell/expandable_row.h"
-#include "features/shell/more_screen.h"
-#include "features/shell/user_menu.h"
+#include "features/shell/account/company_switcher.h"
+#include "features/shell/account/user_menu.h"
+#include "features/shell/frame/app_shell.h"
+#include "features/shell/frame/expandable_row.h"
+#include "features/shell/frame/more_screen.h"
 #include "platform/router/location.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
 #include "support/gallery.h"

@@ -1,35 +1,35 @@
-#include "core/api/api_client.h"
-#include "core/fonts.h"
-#include "core/session/session_data_providers.h"
-#include "core/session/session_providers.h"
-#include "core/session_holder.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "features/shell/app_shell.h"
-#include "features/shell/global_search.h"
-#include "features/shell/global_search_layer.h"
+#include "core/json/json.h"
+#include "features/shell/frame/app_shell.h"
+#include "features/shell/search/global_search.h"
+#include "features/shell/search/global_search_layer.h"
 #include "models/company.h"
-#include "models/json.h"
 #include "navigation/app_router.h"
 #include "platform/connectivity.h"
 #include "platform/memory_secure_store.h"
 #include "platform/router/location.h"
 #include "platform/state/state.h"
+#include "services/api/api_client.h"
+#include "services/session/session_data_providers.h"
+#include "services/session/session_holder.h"
+#include "services/session/session_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
 #include "support/gallery.h"
 #include "support/json_text.h"
 #include "support/tenant_fixture.h"
-#include "widgets/app_sheet.h"
-#include "widgets/glass_close_button.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/glass/glass_close_button.h"
+#include "widgets/inputs/search_field.h"
+#include "widgets/layers/notify.h"
+#include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
-#include "widgets/list_row.h"
-#include "widgets/list_section.h"
-#include "widgets/notify.h"
-#include "widgets/notify_host.h"
-#include "widgets/search_field.h"
-#include "widgets/sheet_panel.h"
-#include "widgets/text_block.h"
+#include "widgets/lists/list_row.h"
+#include "widgets/lists/list_section.h"
+#include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/sheet_panel.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -148,7 +148,7 @@ struct Fixture {
     explicit Fixture(QSize size = {1280, 800},
                      TenantContext context = fixtures::tenantOf(QStringLiteral("OWNER"), {},
                                                                 QStringLiteral("all")))
-        : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
+        : app(std::make_shared<router::Router>(navigation::appConfig([] { return true; }))),
           source(std::make_shared<connectivity::ManualSource>(Reachability::Online)) {
         server = std::make_unique<support::FakeServer>();
         started = server->start();
@@ -172,7 +172,7 @@ struct Fixture {
             session::profileProvider.overrideWithValue(std::nullopt),
             connectivity::sourceProvider.overrideWithValue(
                 std::static_pointer_cast<connectivity::Source>(source)),
-            router::routerProvider.overrideWithValue(app)});
+            navigation::routerProvider.overrideWithValue(app)});
         state::setRoot(container.get());
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());

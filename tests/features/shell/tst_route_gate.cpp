@@ -1,18 +1,18 @@
-#include "core/fonts.h"
-#include "core/session/session_data_providers.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "features/shell/coming_soon.h"
-#include "features/shell/feature_off.h"
-#include "features/shell/route_gate.h"
-#include "features/shell/service_suspended.h"
-#include "features/shell/unauthorized.h"
-#include "models/json_value.h"
+#include "core/json/json_value.h"
+#include "features/shell/gate/coming_soon.h"
+#include "features/shell/gate/feature_off.h"
+#include "features/shell/gate/route_gate.h"
+#include "features/shell/gate/service_suspended.h"
+#include "features/shell/gate/unauthorized.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "platform/state/state.h"
-#include "widgets/open_link.h"
-#include "widgets/text_block.h"
+#include "services/session/session_data_providers.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/open_link.h"
+#include "widgets/basics/text_block.h"
 
 #include "support/tenant_fixture.h"
 #include <QCoroSignal>
@@ -265,8 +265,8 @@ private slots:
     void unauthorizedButtonsNavigate() {
         QFETCH(QString, button);
         QFETCH(QString, target);
-        auto app = std::make_shared<router::Router>(router::appConfig([] { return true; }));
-        state::Container container({router::routerProvider.overrideWithValue(app)});
+        auto app = std::make_shared<router::Router>(navigation::appConfig([] { return true; }));
+        state::Container container({navigation::routerProvider.overrideWithValue(app)});
         state::setRoot(&container);
         app->go(QStringLiteral("/dashboard/clientes"));
         Unauthorized page;

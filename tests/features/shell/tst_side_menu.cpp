@@ -1,24 +1,24 @@
-#include "core/fonts.h"
-#include "core/session/session_data_providers.h"
-#include "core/theme/app_colors_x.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "features/shell/app_shell.h"
-#include "features/shell/side_menu.h"
-#include "features/shell/side_menu_brand.h"
-#include "features/shell/side_menu_entry.h"
-#include "features/shell/side_menu_footer.h"
-#include "features/shell/side_menu_row.h"
+#include "core/json/json_value.h"
+#include "features/shell/frame/app_shell.h"
+#include "features/shell/frame/side_menu.h"
+#include "features/shell/frame/side_menu_brand.h"
+#include "features/shell/frame/side_menu_entry.h"
+#include "features/shell/frame/side_menu_footer.h"
+#include "features/shell/frame/side_menu_row.h"
 #include "models/company.h"
-#include "models/json_value.h"
 #include "models/my_profile.h"
 #include "navigation/app_router.h"
 #include "platform/picture_loader.h"
 #include "platform/router/location.h"
 #include "platform/state/state.h"
-#include "widgets/icon_glyph.h"
-#include "widgets/text_block.h"
-#include "widgets/user_avatar.h"
+#include "services/session/session_data_providers.h"
+#include "style/fonts.h"
+#include "style/theme/app_colors_x.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/basics/user_avatar.h"
 
 #include "support/gallery.h"
 #include "support/shell_fixture.h"
@@ -78,10 +78,10 @@ struct MenuFixture {
     explicit MenuFixture(const TenantContext& tenant, const QString& location,
                          std::optional<Company> company = std::nullopt,
                          std::optional<MyProfile> profile = std::nullopt)
-        : app(std::make_shared<router::Router>(router::appConfig([] { return true; }))),
+        : app(std::make_shared<router::Router>(navigation::appConfig([] { return true; }))),
           container({session::currentCompanyProvider.overrideWithValue(company),
                      session::profileProvider.overrideWithValue(profile),
-                     router::routerProvider.overrideWithValue(app)}) {
+                     navigation::routerProvider.overrideWithValue(app)}) {
         menu = std::make_unique<SideMenu>(tenant, location, container);
         menu->resize(SideMenu::menuWidth, 800);
         menu->show();

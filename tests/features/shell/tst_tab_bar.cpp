@@ -1,4 +1,4 @@
-#include "features/shell/tab_bar.h"
+#include "features/shell/frame/tab_bar.h"
 #include "support/tenant_fixture.h"
 
 #include <QtTest>

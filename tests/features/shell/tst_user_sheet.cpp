@@ -1,23 +1,23 @@
-#include "core/fonts.h"
-#include "core/session/session_controller.h"
-#include "core/theme/motion.h"
-#include "core/theme_mode.h"
-#include "features/shell/account_section.h"
-#include "features/shell/app_shell.h"
-#include "features/shell/appearance_section.h"
-#include "features/shell/company_switcher.h"
-#include "features/shell/device_printer_section.h"
-#include "features/shell/logout_section.h"
-#include "features/shell/user_menu.h"
+#include "features/printing/device_printer_section.h"
+#include "features/settings/appearance_section.h"
+#include "features/shell/account/account_section.h"
+#include "features/shell/account/company_switcher.h"
+#include "features/shell/account/logout_section.h"
+#include "features/shell/account/user_menu.h"
+#include "features/shell/frame/app_shell.h"
 #include "platform/router/location.h"
+#include "services/session/session_controller.h"
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme_mode.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "widgets/basics/pressable.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/basics/user_avatar.h"
+#include "widgets/inputs/segmented.h"
 #include "widgets/layers/sheet_layer.h"
-#include "widgets/list_row.h"
-#include "widgets/pressable.h"
-#include "widgets/segmented.h"
-#include "widgets/text_block.h"
-#include "widgets/user_avatar.h"
+#include "widgets/lists/list_row.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(segmented->segmentButton(2)->text(), QStringLiteral("Sistema"));
         QCOMPARE(segmented->value(), std::optional(ThemeMode::system));
         QTest::mouseClick(segmented->segmentButton(segment), Qt::LeftButton);
-        QCOMPARE(int(world->container().read(preferences::themeModeProvider)), mode);
+        QCOMPARE(int(world->container().read(theme::themeModeProvider)), mode);
         QCOMPARE(segmented->value(), std::optional(ThemeMode(mode)));
         QTRY_COMPARE(world->prefs->getString("theme_mode"), std::optional(stored));
     }

@@ -1,14 +1,14 @@
 #include "features/auth/brand_panel.h"
 
-#include "core/brand_motion.h"
-#include "core/fonts.h"
-#include "core/reduced_motion.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
-#include "widgets/brand_gradient.h"
-#include "widgets/brand_loader.h"
-#include "widgets/marching_dashes.h"
-#include "widgets/text_block.h"
+#include "style/brand_motion.h"
+#include "style/fonts.h"
+#include "style/reduced_motion.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/brand/brand_gradient.h"
+#include "widgets/brand/brand_loader.h"
+#include "widgets/brand/marching_dashes.h"
 
 #include <QFontMetricsF>
 #include <QFutureWatcher>

@@ -1,18 +1,18 @@
 #include "features/auth/login_screen.h"
 
-#include "core/session/session_controller.h"
-#include "core/theme/app_theme.h"
-#include "core/theme/theme.h"
 #include "features/auth/brand_panel.h"
 #include "navigation/page_table.h"
 #include "platform/state/watch.h"
-#include "widgets/app_button.h"
-#include "widgets/icon_glyph.h"
-#include "widgets/initial_focus.h"
-#include "widgets/legal_links.h"
-#include "widgets/notify.h"
-#include "widgets/password_input.h"
-#include "widgets/text_block.h"
+#include "services/session/session_controller.h"
+#include "style/theme/app_theme.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/initial_focus.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/brand/legal_links.h"
+#include "widgets/inputs/app_button.h"
+#include "widgets/inputs/password_input.h"
+#include "widgets/layers/notify.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,8 +82,8 @@ protected:
     }
 };
 
-const router::ScreenRegistration registration{
-    QStringLiteral("/login"), [](const router::ScreenArgs&) { return new LoginScreen; }};
+const navigation::ScreenRegistration registration{
+    QStringLiteral("/login"), [](const navigation::ScreenArgs&) { return new LoginScreen; }};
 
 } // namespace
 

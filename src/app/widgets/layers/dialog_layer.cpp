@@ -1,8 +1,8 @@
 #include "widgets/layers/dialog_layer.h"
 
-#include "core/theme/box_shadow.h"
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "style/theme/box_shadow.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 
 #include <QEvent>
 #include <QLayout>

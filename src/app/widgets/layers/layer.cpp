@@ -1,6 +1,6 @@
 #include "widgets/layers/layer.h"
 
-#include "core/theme/motion.h"
+#include "style/theme/motion.h"
 #include "widgets/layers/overlay_stack.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/layers/sheet_layer.h"
 
-#include "core/theme/motion.h"
-#include "core/theme/theme.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QEvent>

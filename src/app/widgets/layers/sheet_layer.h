@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/theme/box_shadow.h"
+#include "style/theme/box_shadow.h"
 #include "widgets/layers/layer.h"
 
 #include <optional>

@@ -1,0 +1,65 @@
+#include "entry/norvik_app.h"
+
+#include "features/shell/frame/app_shell.h"
+#include "features/shell/search/global_search.h"
+#include "navigation/app_router.h"
+#include "platform/router/router_view.h"
+#include "platform/router/shell_frame.h"
+#include "platform/state/state.h"
+#include "style/theme/app_theme.h"
+#include "style/theme/theme.h"
+#include "style/theme/theme_mode.h"
+#include "widgets/basics/app_scroll_behavior.h"
+#include "widgets/basics/theme_fade.h"
+#include "widgets/layers/notify_host.h"
+#include "widgets/sheets/adaptive_modals.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+
+// Qt 6.4 cannot ask the system for its colour scheme; the platform's own palette, read before
+// our theme replaces it, tells a dark desktop apart.
+bool systemIsDark() {
+    static const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    return dark;
+}
+
+theme::Brightness brightnessFor(ThemeMode mode) {
+    switch (mode) {
+    case ThemeMode::light:
+        return theme::Brightness::light;
+    case ThemeMode::dark:
+        return theme::Brightness::dark;
+    case ThemeMode::system:
+        break;
+    }
+    return systemIsDark() ? theme::Brightness::dark : theme::Brightness::light;
+}
+
+} // namespace
+
+NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("NorvikApp"));
+    systemIsDark();
+
+    app_shell::installInRouter();
+    global_search::install();
+    auto* pages = new router::RouterView(state::root().read(navigation::routerProvider));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new NotifyHost(new AdaptiveModals(pages)));
+
+    AppScrollBehavior::install();
+
+    state::watch(this, theme::themeModeProvider, [this](ThemeMode mode) {
+        const theme::Brightness brightness = brightnessFor(mode);
+        // The first theme is simply applied; later changes blend over a short fade.
+        if (_brightness && *_brightness != brightness)
+            ThemeFade::start(this);
+        _brightness = brightness;
+        theme::applyTheme(theme::appTheme(brightness));
+    });
+}

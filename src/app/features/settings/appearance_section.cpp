@@ -1,0 +1,50 @@
+#include "features/settings/appearance_section.h"
+
+#include "widgets/inputs/segmented.h"
+#include "widgets/lists/list_section.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t sunIcon = 0xE178;
+constexpr char32_t moonIcon = 0xE11E;
+constexpr char32_t monitorIcon = 0xE11D;
+
+// A preference file that cannot be written only loses the choice for the next start.
+QCoro::Task<void> storeMode(QCoro::Task<void> storing) {
+    try {
+        co_await std::move(storing);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+AppearanceSection::AppearanceSection(state::Container& container, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("appearanceSection"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    const QList<ChoiceOption<ThemeMode>> options{
+        {sunIcon, QStringLiteral("Claro"), ThemeMode::light},
+        {moonIcon, QStringLiteral("Oscuro"), ThemeMode::dark},
+        {monitorIcon, QStringLiteral("Sistema"), ThemeMode::system},
+    };
+    _segmented =
+        new Segmented<ThemeMode>(options, std::nullopt, [&container](const ThemeMode& mode) {
+            auto stored = storeMode(container.notifier(theme::themeModeProvider).set(mode));
+            Q_UNUSED(stored);
+        });
+    _segmented->setObjectName(QStringLiteral("themeModeSegmented"));
+    auto* padded = new QWidget;
+    auto* box = new QVBoxLayout(padded);
+    box->setContentsMargins(10, 10, 10, 10);
+    box->addWidget(_segmented);
+    column->addWidget(
+        new ListSection({.children = {padded}, .header = QStringLiteral("Apariencia")}));
+
+    state::watch(container, this, theme::themeModeProvider,
+                 [this](ThemeMode mode) { _segmented->setValue(mode); });
+}

@@ -1,0 +1,173 @@
+#include "features/shell/account/company_switcher.h"
+
+#include "services/api/guard.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_data_providers.h"
+#include "style/layout.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/badge.h"
+#include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/layers/layer.h"
+#include "widgets/layers/notify.h"
+#include "widgets/layers/overlay_stack.h"
+#include "widgets/lists/list_row.h"
+#include "widgets/lists/list_section.h"
+#include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/sheet_panel.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace {
+
+constexpr char32_t chevronDownIcon = 0xE06D;
+constexpr char32_t companyIcon = 0xE1CC;
+constexpr char32_t checkIcon = 0xE06C;
+const QColor currentTile = QColor::fromRgba(0xFF0A84FF);
+const QColor otherTile = QColor::fromRgba(0xFF8E8E93);
+
+const QString switchFailedText = QStringLiteral("No se pudo cambiar de empresa. Intenta de nuevo.");
+
+// The view stays the window the sheet stood in: the page that opened it is rebuilt for the new
+// company and may be gone by the time the switch is done.
+QCoro::Task<void> switchCompany(QPointer<QWidget> view, qint64 id, QString name) {
+    OrganizationController& organization = state::root().notifier(session::organizationProvider);
+    auto call = [&organization, id] { return organization.switchTo(id); };
+    const Result<void> switched = co_await result::guard(std::move(call));
+    if (!view)
+        co_return;
+    if (!switched.ok) {
+        Notify::error(switchFailedText);
+        co_return;
+    }
+    Notify::success(QStringLiteral("Ahora estás en ") + name);
+}
+
+// The gap goes with the control, so a hidden control leaves none.
+QWidget* spacedBefore(QWidget* control, int gap) {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(gap, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(control);
+    return box;
+}
+
+class _CompanySheet : public SheetPanel {
+public:
+    _CompanySheet(const QList<CompanySummary>& companies, qint64 currentId, QWidget* window)
+        : SheetPanel(
+              QStringLiteral("Cambiar de empresa"),
+              QStringLiteral("Todo lo que veas y registres será de la empresa que elijas.")) {
+        setObjectName(QStringLiteral("companySheet"));
+        if (window) {
+            const layout::SheetConstraints limits =
+                layout::sheetConstraints(QSizeF(window->size()), 0.85);
+            setMaximumHeight(int(limits.maxHeight));
+        }
+        QPointer<QWidget> view = window;
+        QList<QWidget*> rows;
+        for (const CompanySummary& company : companies) {
+            const bool current = company.id() == currentId;
+            auto* row = new ListRow(
+                {.title = company.name(),
+                 .icon = companyIcon,
+                 .iconColor = current ? currentTile : otherTile,
+                 .subtitle = company.role().label(),
+                 .trailing =
+                     current ? new IconGlyph(checkIcon, 20, theme::ColorRole::primary) : nullptr,
+                 .onTap =
+                     [this, view, current, id = company.id(), name = company.name()] {
+                         layers::Layer::finishFrom(this);
+                         if (current)
+                             return;
+                         auto switching = switchCompany(view, id, name);
+                         Q_UNUSED(switching);
+                     },
+                 .showChevron = false});
+            row->setObjectName(QStringLiteral("companyRow"));
+            row->setProperty("companyId", company.id());
+            rows << row;
+        }
+        body()->addWidget(new ListSection({.children = rows, .padding = QMargins()}));
+    }
+};
+
+} // namespace
+
+CompanySwitcher::CompanySwitcher(std::optional<TenantContext> tenant, state::Container& container,
+                                 QWidget* parent)
+    : TapSurface({}, parent), _tenant(std::move(tenant)) {
+    setObjectName(QStringLiteral("companySwitcher"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    _label = new TextBlock;
+    _label->setObjectName(QStringLiteral("companyName"));
+    _label->setFont(theme::uiFont(12.5, QFont::Medium));
+    _label->setColor(theme::ColorRole::mutedForeground);
+    _label->setWrap(false);
+    _label->setMaxLines(1);
+    _label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    row->addWidget(_label, 0, Qt::AlignVCenter);
+    _paused = new Badge(QStringLiteral("Pausada"), Badge::Variant::destructive);
+    _paused->setObjectName(QStringLiteral("pausedBadge"));
+    _pausedBox = spacedBefore(_paused, 6);
+    row->addWidget(_pausedBox, 0, Qt::AlignVCenter);
+    _chevron = new IconGlyph(chevronDownIcon, 14, theme::ColorRole::mutedForeground);
+    _chevron->setObjectName(QStringLiteral("companyChevron"));
+    _chevronBox = spacedBefore(_chevron, 2);
+    row->addWidget(_chevronBox, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    state::watch(container, this, session::currentCompanyProvider,
+                 [this](const state::AsyncValue<std::optional<Company>>& value) {
+                     const std::optional<Company> company =
+                         value.hasValue() ? *value.value() : std::nullopt;
+                     _name = company ? std::optional(company->name()) : std::nullopt;
+                     _render();
+                 });
+    state::watch(container, this, session::companiesProvider,
+                 [this](const state::AsyncValue<QList<CompanySummary>>& value) {
+                     _companies = value.valueOr({});
+                     _render();
+                 });
+}
+
+void CompanySwitcher::setTenant(const std::optional<TenantContext>& tenant) {
+    _tenant = tenant;
+    _render();
+}
+
+QString CompanySwitcher::companyName() const {
+    return _name.value_or(QStringLiteral("—"));
+}
+
+void CompanySwitcher::_render() {
+    _label->setText(companyName());
+    _pausedBox->setVisible(_tenant && _tenant->isPlatformStaff() && _tenant->serviceSuspended());
+    _chevronBox->setVisible(canSwitch());
+    if (!canSwitch()) {
+        setOnTap({});
+        return;
+    }
+    setOnTap([this] {
+        const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
+        auto opened = company_switcher::showCompanySwitcher(this, current, _companies);
+        Q_UNUSED(opened);
+    });
+}
+
+namespace company_switcher {
+
+QCoro::Task<void> showCompanySwitcher(QWidget* context, qint64 currentId,
+                                      QList<CompanySummary> companies) {
+    QWidget* window = context ? context->window() : nullptr;
+    auto build = [companies, currentId, window] {
+        return new _CompanySheet(companies, currentId, window);
+    };
+    co_await app_sheet::showAppSheet<bool>(context, build);
+}
+
+} // namespace company_switcher

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "models/company.h"
+#include "models/tenant_context.h"
+#include "platform/router/shell_frame.h"
+#include "platform/state/state.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class GlassTabBar;
+class QLabel;
+class QStackedLayout;
+class QStackedWidget;
+class RainbowPill;
+class GlassIconButton;
+class SideMenu;
+struct AppTab;
+
+namespace app_shell {
+
+// What Ctrl+K or Cmd+K and the header's "Buscar" open, given the frame.
+using SearchHandler = std::function<void(QWidget* frame)>;
+// Replaces the handler; an empty one makes the shortcut and the button do nothing.
+void setSearchHandler(SearchHandler handler);
+void openSearch(QWidget* frame);
+
+// A catalogue entry has no detail page; the record routes have none.
+bool isDetail(const QString& location);
+// The wide header offers "Nueva venta" where the user may sell and is not already selling.
+bool offersNewSale(const TenantContext& context, const QString& location);
+
+// Makes the router build this frame, the not-found page, the route gate and the placeholder of
+// paths without a screen; the root view calls it once.
+void installInRouter();
+
+} // namespace app_shell
+
+// The frame around every page of a signed-in user. It keeps the router's pages widget for its
+// whole life and only moves it between the states of the tenant context.
+class AppShell : public router::ShellFrame {
+    Q_OBJECT
+public:
+    enum class Showing { loading, error, forcedChange, frame };
+
+    explicit AppShell(QWidget* pages, state::Container& container = state::root(),
+                      QWidget* parent = nullptr);
+    ~AppShell() override;
+
+    void showLocation(const router::RouterState& state) override;
+
+    Showing showing() const { return _showing; }
+    bool isWide() const { return _wide; }
+    bool isSuspendedShown() const;
+    // Null outside the wide layout.
+    SideMenu* sideMenu() const;
+    // Null when the narrow layout shows no bar.
+    GlassTabBar* tabBar() const;
+    const QString& location() const { return _location; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _onContext(const state::AsyncValue<TenantContext>& value);
+    void _showError(const std::exception_ptr& error);
+    void _showForcedChange();
+    void _relayout();
+    void _placeTabBarSlot();
+    // The side menu and the tab bar of the present layout, made when first needed.
+    void _updateSideMenu();
+    void _updateTabBar(bool show);
+    void _dropSideMenu();
+    void _dropTabBar();
+    void _dropNavigation();
+    void _onTab(const AppTab& tab);
+    QWidget* _buildFrame(QWidget* pages);
+    QWidget* _buildHeader();
+
+    state::Container& _container;
+    Showing _showing = Showing::loading;
+    std::optional<TenantContext> _context;
+    std::optional<Company> _company;
+    QString _location;
+    bool _wide = false;
+
+    QStackedLayout* _states = nullptr;
+    QWidget* _loader = nullptr;
+    QPointer<QWidget> _error;
+    QPointer<QWidget> _forced;
+    QWidget* _frame = nullptr;
+    QWidget* _sideMenuSlot = nullptr;
+    QWidget* _separator = nullptr;
+    QWidget* _column = nullptr;
+    QWidget* _tabBarSlot = nullptr;
+    QPointer<SideMenu> _sideMenu;
+    QPointer<GlassTabBar> _tabBar;
+    QStackedWidget* _body = nullptr;
+    QWidget* _pages = nullptr;
+    QPointer<QWidget> _suspended;
+    // Suspended-page inputs it was last built with, so a rebuild happens only on a change.
+    QString _suspendedKey;
+
+    GlassIconButton* _back = nullptr;
+    QLabel* _title = nullptr;
+    RainbowPill* _newSale = nullptr;
+};

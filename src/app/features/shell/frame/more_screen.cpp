@@ -1,0 +1,258 @@
+#include "features/shell/frame/more_screen.h"
+
+#include "features/printing/device_printer_section.h"
+#include "features/settings/appearance_section.h"
+#include "features/shell/account/account_section.h"
+#include "features/shell/account/company_switcher.h"
+#include "features/shell/account/logout_section.h"
+#include "features/shell/frame/expandable_row.h"
+#include "navigation/app_router.h"
+#include "navigation/nav_items.h"
+#include "navigation/page_table.h"
+#include "services/session/session_data_providers.h"
+#include "style/theme/box_shadow.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/brand/brand_loader.h"
+#include "widgets/lists/list_row.h"
+#include "widgets/lists/list_section.h"
+#include "widgets/lists/readable_list_view.h"
+
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace more_screen {
+
+QColor tileColorFor(const QString& path) {
+    static const QHash<QString, QRgb> colours{
+        {QStringLiteral("/dashboard"), 0xFF0A84FF},
+        {QStringLiteral("/dashboard/ventas/nueva"), 0xFF34C759},
+        {QStringLiteral("/dashboard/ventas"), 0xFFFF9500},
+        {QStringLiteral("/dashboard/pedidos-en-linea"), 0xFFFF2D55},
+        {QStringLiteral("/dashboard/ventas/cobros-qr"), 0xFF5856D6},
+        {QStringLiteral("/dashboard/descuentos"), 0xFFFF3B30},
+        {QStringLiteral("/dashboard/caja"), 0xFF34C759},
+        {QStringLiteral("/dashboard/clientes"), 0xFF0A84FF},
+        {QStringLiteral("/dashboard/gastos"), 0xFFFF9500},
+        {QStringLiteral("/dashboard/personal"), 0xFFAF52DE},
+        {QStringLiteral("/dashboard/catalogo"), 0xFFA2845E},
+        {QStringLiteral("/dashboard/inventario"), 0xFF5856D6},
+        {QStringLiteral("/dashboard/menu-digital"), 0xFF30B0C7},
+        {QStringLiteral("/dashboard/reportes"), 0xFFAF52DE},
+        {QStringLiteral("/dashboard/sucursales"), 0xFF30B0C7},
+        {QStringLiteral("/dashboard/usuarios"), 0xFF0A84FF},
+        {QStringLiteral("/dashboard/empresa"), 0xFF8E8E93},
+        {QStringLiteral("/dashboard/plataforma/empresas"), 0xFF5856D6},
+        {QStringLiteral("/dashboard/plataforma/actividad"), 0xFF8E8E93},
+        {QStringLiteral("/dashboard/plataforma/servidor"), 0xFF8E8E93},
+    };
+    return QColor::fromRgba(colours.value(path, 0xFF0A84FF));
+}
+
+QList<NavGroup> listedGroups(const QList<NavGroup>& visible, const QList<AppTab>& tabs) {
+    QSet<QString> tabPaths;
+    for (const AppTab& tab : tabs)
+        tabPaths.insert(tab.path);
+    QList<NavGroup> listed;
+    for (const NavGroup& group : visible) {
+        NavGroup kept{group.title, {}, group.platformOnly};
+        for (const NavItem& item : group.items) {
+            if (tabPaths.contains(item.path) && item.children.size() <= 1)
+                continue;
+            kept.items << item;
+        }
+        if (!kept.items.isEmpty())
+            listed << kept;
+    }
+    return listed;
+}
+
+} // namespace more_screen
+
+namespace {
+
+constexpr char32_t companyIcon = 0xE1CC;
+const QColor greyTile = QColor::fromRgba(0xFF8E8E93);
+constexpr int brandTile = 52;
+constexpr qreal brandRadius = 14;
+
+const navigation::ScreenRegistration registration{
+    QStringLiteral("/dashboard/mas"), [](const navigation::ScreenArgs&) { return new MoreScreen; }};
+
+// The app's logo on its white tile.
+class BrandTile : public QWidget {
+public:
+    BrandTile() {
+        setObjectName(QStringLiteral("moreBrandTile"));
+        setFixedSize(brandTile, brandTile);
+        if (BrandLoader::logo().isNull()) {
+            auto* watch = new QFutureWatcher<void>(this);
+            connect(watch, &QFutureWatcher<void>::finished, this, qOverload<>(&QWidget::update));
+            watch->setFuture(BrandLoader::precache());
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPixmap tile =
+            BrandLoader::logoTile(brandTile, brandRadius, devicePixelRatioF(), brandTile);
+        if (!tile.isNull()) {
+            painter.drawPixmap(0, 0, tile);
+            return;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()), brandRadius, brandRadius);
+    }
+};
+
+// The tile, the product's name and its slogan, centred; the tile's shadow is painted here,
+// where there is room for it.
+class MoreBrand : public QWidget {
+public:
+    MoreBrand() {
+        setObjectName(QStringLiteral("moreBrand"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 28, 0, 4);
+        column->setSpacing(0);
+        _tile = new BrandTile;
+        column->addWidget(_tile, 0, Qt::AlignHCenter);
+        column->addSpacing(8);
+        auto* name = new TextBlock(QStringLiteral("Tendal"));
+        QFont nameFont = theme::uiFont(15, QFont::Bold);
+        nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
+        name->setFont(nameFont);
+        name->setAlignment(Qt::AlignHCenter);
+        column->addWidget(name);
+        auto* slogan = new TextBlock(QStringLiteral("Gestiona tu negocio al Tendal"));
+        slogan->setFont(theme::uiFont(12.5));
+        slogan->setColor(theme::ColorRole::mutedForeground);
+        slogan->setAlignment(Qt::AlignHCenter);
+        column->addWidget(slogan);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        theme::paintBoxShadow(painter, QRectF(_tile->geometry()), brandRadius,
+                              {QColor(0, 0, 0, 36), QPointF(0, 4), 14, 0});
+    }
+
+private:
+    BrandTile* _tile;
+};
+
+} // namespace
+
+MoreScreen::MoreScreen(state::Container& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
+    setObjectName(QStringLiteral("moreScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("moreContent"));
+    auto* column = new QVBoxLayout(_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ReadableListView({_content}, QMarginsF(16, 4, 16, 24)));
+
+    state::watch(_container, this, session::tenantContextProvider,
+                 [this](const state::AsyncValue<TenantContext>& value) {
+                     _tenant = value.value();
+                     _render();
+                 });
+    state::watch(_container, this, session::companiesProvider,
+                 [this](const state::AsyncValue<QList<CompanySummary>>& value) {
+                     _companies = value.valueOr({});
+                     _render();
+                 });
+    state::watch(_container, this, session::currentCompanyProvider,
+                 [this](const state::AsyncValue<std::optional<Company>>& value) {
+                     _company = value.hasValue() ? *value.value() : std::nullopt;
+                     _render();
+                 });
+}
+
+void MoreScreen::_go(const QString& path) {
+    _container.read(navigation::routerProvider)->go(path);
+}
+
+QWidget* MoreScreen::_companySection() {
+    auto* row =
+        new ListRow({.title = QStringLiteral("Empresa"),
+                     .icon = companyIcon,
+                     .iconColor = greyTile,
+                     .value = _company ? _company->name() : QString(),
+                     .onTap = [this] {
+                         const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
+                         auto opened =
+                             company_switcher::showCompanySwitcher(this, current, _companies);
+                         Q_UNUSED(opened);
+                     }});
+    row->setObjectName(QStringLiteral("companyRow"));
+    return new ListSection({.children = {row}});
+}
+
+QWidget* MoreScreen::_groupSection(const NavGroup& group) {
+    QList<QWidget*> rows;
+    for (const NavItem& item : group.items) {
+        const QColor tile = more_screen::tileColorFor(item.path);
+        if (item.children.size() >= 2) {
+            rows << new ExpandableRow(
+                item, tile, _open.contains(item.path), [this](const QString& path) { _go(path); },
+                [this, path = item.path](bool open) {
+                    if (open)
+                        _open.insert(path);
+                    else
+                        _open.remove(path);
+                });
+            continue;
+        }
+        auto* row = new ListRow({.title = item.label,
+                                 .icon = item.icon.value_or(0),
+                                 .iconColor = tile,
+                                 .onTap = [this, path = item.path] { _go(path); }});
+        row->setObjectName(QStringLiteral("pageRow"));
+        row->setProperty("path", item.path);
+        rows << row;
+    }
+    auto* section = new ListSection({.children = rows, .header = group.title});
+    section->setProperty("groupTitle", group.title);
+    return section;
+}
+
+void MoreScreen::_render() {
+    if (_list) {
+        // Later: the tap that led here may come from a row of the old list.
+        _list->hide();
+        _list->deleteLater();
+    }
+    if (!_tenant)
+        return;
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("moreList"));
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    column->addWidget(
+        new AccountSection([this] { _go(QStringLiteral("/dashboard/perfil")); }, _container));
+    if (_companies.size() > 1)
+        column->addWidget(_companySection());
+    const QList<NavGroup> groups =
+        more_screen::listedGroups(nav_items::visibleGroups(*_tenant), tab_bar::tabsFor(*_tenant));
+    for (const NavGroup& group : groups)
+        column->addWidget(_groupSection(group));
+    column->addWidget(new DevicePrinterSection({}, _container));
+    column->addWidget(new AppearanceSection(_container));
+    auto* logout = new LogoutSection(false, _container);
+    column->addWidget(logout);
+    column->addWidget(new MoreBrand);
+
+    _list = list;
+    _content->layout()->addWidget(list);
+}

@@ -1,0 +1,27 @@
+#include "features/shell/gate/not_found_screen.h"
+
+#include "navigation/app_router.h"
+#include "widgets/inputs/app_button.h"
+
+namespace {
+
+constexpr char32_t mapGlyph = 0xE0F7; // an empty tray
+
+MessageScreen::Options backToPanel() {
+    MessageScreen::Options options;
+    auto* home = new AppButton(QStringLiteral("Volver al panel"));
+    home->setObjectName(QStringLiteral("notFoundHome"));
+    QObject::connect(home, &QPushButton::clicked, home,
+                     [] { navigation::goTo(QStringLiteral("/dashboard")); });
+    options.actions << home;
+    return options;
+}
+
+} // namespace
+
+NotFoundScreen::NotFoundScreen(QWidget* parent)
+    : MessageScreen(mapGlyph, QStringLiteral("Esta pantalla no existe."),
+                    QStringLiteral("Puede que el enlace esté mal o que la sección se haya movido."),
+                    backToPanel(), parent) {
+    setObjectName(QStringLiteral("notFoundScreen"));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "widgets/feedback/message_screen.h"
+
+// The refusal page of a page the user's role may not open.
+class Unauthorized : public MessageScreen {
+    Q_OBJECT
+public:
+    // Also the feature-off page's icon.
+    static constexpr char32_t icon = 0xE1FE; // a shield with an alert
+
+    explicit Unauthorized(QWidget* parent = nullptr);
+};

@@ -1,0 +1,89 @@
+#include "services/offline/read_cache.h"
+#include "core/json/json.h"
+
+#include "services/api/api_exception.h"
+#include "services/session/session_providers.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <exception>
+#include <memory>
+
+namespace read_cache {
+
+namespace {
+
+const QString prefix = QStringLiteral("cache:");
+
+// Strings as they are, everything else as its JSON text, like the request's own query.
+QString valueText(const json::Value& value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(
+        value.dump(-1, ' ', false, json::Value::error_handler_t::replace));
+}
+
+QString queryText(const std::optional<json::Value>& query) {
+    if (!query || !query->is_object())
+        return {};
+    QStringList pairs;
+    for (const auto& [key, value] : query->items())
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(key)) +
+                                         '=' + QUrl::toPercentEncoding(valueText(value))));
+    return pairs.join(QLatin1Char('&'));
+}
+
+} // namespace
+
+QString _key(std::optional<qint64> companyId, const QString& path,
+             const std::optional<json::Value>& query) {
+    return prefix + QString::number(companyId.value_or(0)) + QLatin1Char(':') + path +
+           QLatin1Char('?') + queryText(query);
+}
+
+QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<json::Value> query) {
+    // Taken before the first wait: the build that owns the ref may be gone by its end.
+    const std::shared_ptr<SessionHolder> holder = ref.read(session::sessionHolderProvider);
+    const std::shared_ptr<PreferencesStore> store = ref.read(preferences::preferencesProvider);
+    const std::shared_ptr<ApiClient> client = ref.read(session::apiClientProvider);
+    const QString key = _key(holder->organizationId(), path, query);
+
+    json::Value answer;
+    std::exception_ptr offline;
+    try {
+        answer = co_await client->get(path, query);
+    } catch (const ApiException& error) {
+        if (!error.offline)
+            throw;
+        offline = std::current_exception();
+    }
+
+    if (offline) {
+        const std::optional<QString> stored = store->getString(key);
+        if (!stored)
+            std::rethrow_exception(offline);
+        const QByteArray text = stored->toUtf8();
+        json::Value remembered =
+            json::parse(std::string_view(text.constData(), size_t(text.size())));
+        // An unreadable entry is no entry.
+        if (remembered.is_discarded())
+            std::rethrow_exception(offline);
+        co_return remembered;
+    }
+
+    co_await store->setString(key, QString::fromStdString(answer.dump(
+                                       -1, ' ', false, json::Value::error_handler_t::replace)));
+    co_return answer;
+}
+
+QCoro::Task<void> clearReadCache(state::Ref ref) {
+    const std::shared_ptr<PreferencesStore> store = ref.read(preferences::preferencesProvider);
+    const QStringList keys = store->keys();
+    for (const QString& key : keys) {
+        if (key.startsWith(prefix))
+            co_await store->remove(key);
+    }
+}
+
+} // namespace read_cache

@@ -1,0 +1,119 @@
+#include "style/theme/box_shadow.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+#include <vector>
+
+namespace theme {
+
+namespace {
+
+// The blur radius is read the way style sheets of the web read it: sigma = radius / 2.
+qreal sigmaOf(qreal blurRadius) {
+    return blurRadius / 2;
+}
+
+// One pass of a running-sum box blur over the rows (or, transposed, the columns) of an 8-bit
+// alpha image.
+void boxBlur(QImage& image, int radius, bool horizontal) {
+    if (radius <= 0)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<int> line(length);
+    const int window = 2 * radius + 1;
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> uchar& {
+            return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l];
+        };
+        for (int i = 0; i < length; ++i)
+            line[i] = at(i);
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? line[i] : 0;
+        for (int i = 0; i < length; ++i) {
+            at(i) = uchar(sum / window);
+            const int out = i - radius;
+            const int in = i + radius + 1;
+            sum -= (out >= 0) ? line[out] : 0;
+            sum += (in < length) ? line[in] : 0;
+        }
+    }
+}
+
+QImage blurredBox(QSize box, qreal radius, qreal sigma, qreal dpr, const QColor& color) {
+    const int pad = qCeil(sigma * 3 * dpr);
+    QImage mask(QSize(qCeil(box.width() * dpr), qCeil(box.height() * dpr)) +
+                    QSize(2 * pad, 2 * pad),
+                QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const QRectF shape(pad, pad, box.width() * dpr, box.height() * dpr);
+        const qreal r = qMin(radius * dpr, qMin(shape.width(), shape.height()) / 2);
+        p.drawRoundedRect(shape, r, r);
+    }
+    // Three box passes come close to a Gaussian of the same sigma.
+    const int boxRadius = qMax(0, qRound(sigma * dpr * 0.87));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(mask, boxRadius, true);
+        boxBlur(mask, boxRadius, false);
+    }
+    QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(color);
+    {
+        QPainter p(&shadow);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, mask);
+    }
+    shadow.setDevicePixelRatio(dpr);
+    return shadow;
+}
+
+} // namespace
+
+QMarginsF shadowExtent(const BoxShadow& shadow) {
+    const qreal reach = sigmaOf(shadow.blurRadius) * 3 + shadow.spread;
+    return QMarginsF(
+        qMax<qreal>(0, reach - shadow.offset.x()), qMax<qreal>(0, reach - shadow.offset.y()),
+        qMax<qreal>(0, reach + shadow.offset.x()), qMax<qreal>(0, reach + shadow.offset.y()));
+}
+
+void paintBoxShadow(QPainter& painter, const QRectF& box, qreal radius, const BoxShadow& shadow) {
+    if (shadow.color.alpha() == 0 || box.isEmpty())
+        return;
+    const QRectF shape = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread)
+                             .translated(shadow.offset);
+    const qreal sigma = sigmaOf(shadow.blurRadius);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize size(qCeil(shape.width()), qCeil(shape.height()));
+    const qreal r = radius + shadow.spread;
+
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1x%2 r%3 s%4 d%5 c%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(r)
+                            .arg(sigma)
+                            .arg(dpr)
+                            .arg(shadow.color.rgba());
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 128)
+            cache.clear();
+        found = cache.insert(key, blurredBox(size, r, sigma, dpr, shadow.color));
+    }
+    const qreal pad = qCeil(sigma * 3 * dpr) / dpr;
+    painter.drawImage(shape.topLeft() - QPointF(pad, pad), *found);
+}
+
+} // namespace theme

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "style/theme/theme_color.h"
+
+#include <QWidget>
+
+// A run of text drawn in a theme colour: wraps at spaces, may stop after a number of lines
+// with an ellipsis, may shrink its font to stay on one line, and may draw figures of equal
+// width. The text controls of the cards and lists are built from it.
+class TextBlock : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextBlock(const QString& text = {}, QWidget* parent = nullptr);
+
+    QString text() const { return _text; }
+    void setText(const QString& text);
+    void setColor(const theme::ThemeColor& color);
+    theme::ThemeColor color() const { return _color; }
+    void setAlignment(Qt::Alignment alignment); // horizontal: left, right or centre
+    void setWrap(bool wrap);
+    void setMaxLines(int lines); // 0: no limit
+    void setTabular(bool tabular);
+    void setShrinkToFit(bool shrink); // one line; the font shrinks until the text fits
+    void setLineHeight(qreal factor); // times the font size; 0: the font's own spacing
+
+    // What a paint at this width draws: the lines (elided) and the font (maybe shrunk).
+    QStringList linesFor(int width) const;
+    QFont fontFor(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    qreal measure(const QFont& font, const QString& text) const;
+    qreal lineHeight(const QFont& font) const;
+    QString elide(const QFont& font, const QString& text, qreal width) const;
+    void changed();
+
+    QString _text;
+    theme::ThemeColor _color;
+    Qt::Alignment _alignment = Qt::AlignLeft;
+    bool _wrap = true;
+    int _maxLines = 0;
+    bool _tabular = false;
+    bool _shrink = false;
+    qreal _lineHeight = 0;
+};

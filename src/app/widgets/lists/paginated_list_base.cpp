@@ -1,0 +1,330 @@
+#include "widgets/lists/paginated_list_base.h"
+
+#include "services/api/api_error.h"
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/feedback/error_view.h"
+#include "widgets/feedback/loading_view.h"
+#include "widgets/lists/refresh_indicator.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr int indicatorTop = 4;
+
+void dropLater(QWidget* widget) {
+    // Later, not now: the widget may be the very button whose click got us here.
+    widget->hide();
+    widget->deleteLater();
+}
+
+QWidget* pageErrorRow(const QString& message, std::function<void()> onRetry) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("pageErrorRow"));
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 12, 0, 12);
+    column->setSpacing(0);
+    auto* text = new TextBlock(message);
+    text->setObjectName(QStringLiteral("pageErrorText"));
+    text->setFont(theme::current().text.p);
+    text->setColor(theme::ColorRole::mutedForeground);
+    text->setAlignment(Qt::AlignHCenter);
+    column->addWidget(text);
+    column->addSpacing(8);
+    auto* retry = new QPushButton(QStringLiteral("Reintentar"));
+    retry->setObjectName(QStringLiteral("pageRetryButton"));
+    retry->setProperty("variant", QStringLiteral("outline"));
+    retry->setCursor(Qt::PointingHandCursor);
+    QObject::connect(retry, &QPushButton::clicked, retry, std::move(onRetry));
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    return row;
+}
+
+QList<QKeySequence> refreshKeys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+} // namespace
+
+PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedBuilder build, Common common,
+                                     QWidget* parent)
+    : QScrollArea(parent), _fetch(std::move(fetch)), _build(std::move(build)),
+      _emptyText(std::move(common.emptyText)), _emptyIcon(common.emptyIcon),
+      _key(std::move(common.key)) {
+    setObjectName(QStringLiteral("paginatedList"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    // The page's own background shows through.
+    viewport()->setAutoFillBackground(false);
+
+    _content = new QWidget;
+    _content->setObjectName(QStringLiteral("paginatedListContent"));
+    _content->setAutoFillBackground(false);
+    _column = new QVBoxLayout(_content);
+    _column->setContentsMargins(16, 12, 16, 32);
+    _column->setSpacing(0);
+    if (common.header) {
+        _header = common.header;
+        _column->addWidget(_header);
+    }
+    _rowsBox = new QWidget;
+    _rowsBox->setObjectName(QStringLiteral("paginatedListRows"));
+    _rows = new QVBoxLayout(_rowsBox);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    _column->addWidget(_rowsBox);
+    // The end row goes in before this.
+    _column->addStretch(1);
+    setWidget(_content);
+    viewport()->installEventFilter(this);
+
+    _indicator = new RefreshIndicator(this);
+    _indicator->hide();
+
+    _fillCheck = new QTimer(this);
+    _fillCheck->setSingleShot(true);
+    _fillCheck->setInterval(0);
+    connect(_fillCheck, &QTimer::timeout, this, &PaginatedListBase::_fillIfShort);
+
+    _refresh = new QAction(QStringLiteral("Actualizar"), this);
+    _refresh->setObjectName(QStringLiteral("refreshAction"));
+    _refresh->setShortcuts(refreshKeys());
+    _refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(_refresh, &QAction::triggered, this, &PaginatedListBase::_refreshFromAction);
+    addAction(_refresh);
+
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PaginatedListBase::_onScroll);
+
+    auto first = _load(true);
+    Q_UNUSED(first); // ends by itself
+}
+
+QCoro::Task<void> PaginatedListBase::reload() {
+    return _load(true);
+}
+
+void PaginatedListBase::setKey(const QVariant& key) {
+    if (key == _key)
+        return;
+    _key = key;
+    ++_generation;
+    _loading = false;
+    _error = nullptr;
+    _items.clear();
+    _clearRows();
+    _page = 0;
+    _pageCount = 1;
+    _canFill = false;
+    _indicator->hide();
+    auto first = _load(true);
+    Q_UNUSED(first);
+    verticalScrollBar()->setValue(0);
+}
+
+void PaginatedListBase::setEmptyText(const QString& text) {
+    _emptyText = text;
+    if (_endKind == EndRow::empty)
+        if (auto* empty = qobject_cast<EmptyState*>(_endWidget.data()))
+            empty->messageBlock()->setText(text);
+}
+
+bool PaginatedListBase::isRefreshing() const {
+    return !_indicator->isHidden();
+}
+
+QCoro::Task<void> PaginatedListBase::_load(bool reset) {
+    if (_loading || (!reset && _page >= _pageCount))
+        co_return;
+    _loading = true;
+    if (reset)
+        _error = nullptr;
+    _render();
+
+    const qint64 requested = reset ? 1 : _page + 1;
+    const quint64 generation = _generation;
+    QPointer<PaginatedListBase> self(this);
+    // A copy: the list may be gone when the answer comes.
+    ErasedFetch fetch = _fetch;
+    std::optional<ErasedPage> answer;
+    std::exception_ptr failure;
+    try {
+        if (!fetch)
+            throw std::bad_function_call();
+        answer.emplace(co_await fetch(int(requested)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || self->_generation != generation)
+        co_return;
+    self->_finish(reset, answer ? &*answer : nullptr, failure);
+}
+
+void PaginatedListBase::_finish(bool reset, ErasedPage* answer, std::exception_ptr failure) {
+    if (answer) {
+        if (reset) {
+            _items.clear();
+            _clearRows();
+        }
+        const qint64 before = _page;
+        for (std::any& item : answer->items) {
+            _items.push_back(std::move(item));
+            _appendRow(_items.back());
+        }
+        _canFill = reset || answer->page > before;
+        _page = answer->page;
+        _pageCount = answer->pageCount;
+        _error = nullptr;
+    } else {
+        _error = failure;
+    }
+    _loading = false;
+    _render();
+    if (answer)
+        _fillCheck->start();
+}
+
+void PaginatedListBase::_clearRows() {
+    while (QLayoutItem* item = _rows->takeAt(0)) {
+        if (QWidget* row = item->widget())
+            dropLater(row);
+        delete item;
+    }
+}
+
+void PaginatedListBase::_appendRow(const std::any& item) {
+    QWidget* row = _build ? _build(item) : nullptr;
+    if (!row)
+        return;
+    _rows->addWidget(row);
+    _rows->addSpacing(rowGap);
+    // Shown now rather than when the layout gets to it, so the height is known at once.
+    if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        row->show();
+}
+
+void PaginatedListBase::_render() {
+    EndRow kind = EndRow::end;
+    if (_error && _items.empty())
+        kind = EndRow::firstPageError;
+    else if (!_loading && !_error && _items.empty())
+        kind = EndRow::empty;
+    else if (_loading)
+        kind = EndRow::loading;
+    else if (_error)
+        kind = EndRow::pageError;
+
+    const bool showsError = kind == EndRow::firstPageError || kind == EndRow::pageError;
+    if (!_endWidget || kind != _endKind || (showsError && _shownError != _error)) {
+        if (_endWidget) {
+            _column->removeWidget(_endWidget);
+            dropLater(_endWidget);
+        }
+        _endKind = kind;
+        _shownError = showsError ? _error : nullptr;
+        _endWidget = _buildEndRow(kind);
+        _column->insertWidget(_column->indexOf(_rowsBox) + 1, _endWidget);
+        _endWidget->show();
+    }
+    // A first page that is loading or failed takes the rest of the viewport, centred there.
+    const bool fills =
+        _items.empty() && (kind == EndRow::loading || kind == EndRow::firstPageError);
+    _column->setStretchFactor(_endWidget, fills ? 1 : 0);
+    _column->setStretch(_column->count() - 1, fills ? 0 : 1);
+}
+
+QWidget* PaginatedListBase::_buildEndRow(EndRow kind) {
+    QPointer<PaginatedListBase> self(this);
+    switch (kind) {
+    case EndRow::firstPageError:
+        return new ErrorView(_error, [self] {
+            if (self) {
+                auto again = self->reload();
+                Q_UNUSED(again);
+            }
+        });
+    case EndRow::empty:
+        return new EmptyState({_emptyText, _emptyIcon});
+    case EndRow::loading:
+        return new LoadingView;
+    case EndRow::pageError:
+        return pageErrorRow(api_error::errorMessage(_error), [self] {
+            if (self) {
+                auto again = self->_load();
+                Q_UNUSED(again);
+            }
+        });
+    case EndRow::end:
+        break;
+    }
+    auto* end = new QWidget;
+    end->setObjectName(QStringLiteral("listEnd"));
+    end->setFixedHeight(rowGap);
+    return end;
+}
+
+void PaginatedListBase::_onScroll(int value) {
+    if (value > verticalScrollBar()->maximum() - loadMoreDistance) {
+        auto more = _load();
+        Q_UNUSED(more);
+    }
+}
+
+void PaginatedListBase::_fillIfShort() {
+    if (!_canFill || _loading || _error || _page >= _pageCount || !isVisible())
+        return;
+    const int width = viewport()->width();
+    const int needed = _column->hasHeightForWidth() ? _column->totalHeightForWidth(width)
+                                                    : _column->totalSizeHint().height();
+    if (needed > viewport()->height())
+        return;
+    auto more = _load();
+    Q_UNUSED(more);
+}
+
+void PaginatedListBase::_refreshFromAction() {
+    // A load on the way (a pull while one runs) is left alone and no indicator shows.
+    if (_loading)
+        return;
+    auto refreshing = _refreshAndSettle(this);
+    Q_UNUSED(refreshing);
+}
+
+QCoro::Task<void> PaginatedListBase::_refreshAndSettle(QPointer<PaginatedListBase> list) {
+    const quint64 generation = list->_generation;
+    list->_placeIndicator();
+    list->_indicator->show();
+    list->_indicator->raise();
+    co_await list->reload();
+    if (list && list->_generation == generation)
+        list->_indicator->hide();
+}
+
+void PaginatedListBase::_placeIndicator() {
+    const QRect area = viewport()->geometry();
+    const QSize size = _indicator->size();
+    _indicator->move(area.center().x() - size.width() / 2 + 1, area.top() + indicatorTop);
+}
+
+bool PaginatedListBase::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        _placeIndicator();
+        // A taller window, or a list answered while hidden, may have room for more rows.
+        _fillCheck->start();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}

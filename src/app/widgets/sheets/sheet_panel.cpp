@@ -1,0 +1,100 @@
+#include "widgets/sheets/sheet_panel.h"
+
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/glass/glass_close_button.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int headerTop = 22;
+constexpr int headerSide = 60; // keeps the title clear of the close button
+constexpr int bodySide = 20;
+constexpr int bodyBottom = 24;
+constexpr int headerGap = 18;
+constexpr int descriptionGap = 6;
+constexpr int closeSize = 36;
+constexpr int closeInset = 14;
+
+QLayout* inset(QWidget* widget, int side) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(side, 0, side, 0);
+    row->addWidget(widget);
+    return row;
+}
+
+} // namespace
+
+SheetPanel::SheetPanel(const QString& title, const QString& description, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("sheetPanel"));
+    const theme::AppTheme& t = theme::current();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, headerTop, 0, 0);
+    column->setSpacing(0);
+
+    _title = new TextBlock(title);
+    _title->setObjectName(QStringLiteral("sheetTitle"));
+    _title->setFont(t.dialog.title);
+    _title->setLineHeight(t.dialog.titleLineHeight);
+    _title->setColor(theme::ColorRole::foreground);
+    _title->setAlignment(Qt::AlignHCenter);
+    column->addLayout(inset(_title, headerSide));
+
+    if (!description.isEmpty()) {
+        column->addSpacing(descriptionGap);
+        _description = new TextBlock(description);
+        _description->setObjectName(QStringLiteral("sheetDescription"));
+        _description->setFont(theme::uiFont(14));
+        _description->setColor(theme::ColorRole::mutedForeground);
+        _description->setAlignment(Qt::AlignHCenter);
+        column->addLayout(inset(_description, bodySide));
+    }
+    column->addSpacing(headerGap);
+
+    _bodyWidget = new QWidget;
+    _bodyWidget->setObjectName(QStringLiteral("sheetBody"));
+    _body = new QVBoxLayout(_bodyWidget);
+    _body->setContentsMargins(bodySide, 0, bodySide, bodyBottom);
+    _body->setSpacing(12);
+
+    _scroll = new QScrollArea;
+    _scroll->setObjectName(QStringLiteral("sheetScroll"));
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setFocusPolicy(Qt::NoFocus);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setWidget(_bodyWidget);
+    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    _scroll->viewport()->setAutoFillBackground(false);
+    _bodyWidget->setAutoFillBackground(false);
+    column->addWidget(_scroll, 1);
+
+    _close = new GlassCloseButton(closeSize, this);
+    _close->raise();
+}
+
+int SheetPanel::heightForWidth(int width) const {
+    const QMargins outer = layout()->contentsMargins();
+    int height = outer.top() + outer.bottom() + headerGap;
+    height += _title->heightForWidth(width - 2 * headerSide);
+    if (_description)
+        height += descriptionGap + _description->heightForWidth(width - 2 * bodySide);
+    const int bodyHeight = _bodyWidget->hasHeightForWidth() ? _bodyWidget->heightForWidth(width)
+                                                            : _bodyWidget->sizeHint().height();
+    return height + bodyHeight;
+}
+
+QSize SheetPanel::sizeHint() const {
+    const int width = QWidget::sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+void SheetPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _close->setGeometry(QRect(QPoint(closeInset, closeInset), _close->sizeHint()));
+    _close->raise();
+}

@@ -1,0 +1,250 @@
+// The real program on a virtual display against the sample server: signed out at start, signed
+// in through the keyboard, the frame wide and narrow, signed out again; light and dark.
+#include "platform/prefs_store.h"
+#include "style/theme/theme_mode.h"
+#include "support/await_task.h"
+#include "support/sample_server_process.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int wideWidth = 1280;
+constexpr int narrowWidth = 700;
+constexpr int windowHeight = 800;
+
+pid_t xvfb = 0;
+
+// A display of its own, started before the application connects to it.
+bool startDisplay() {
+    for (int number = 91; number < 160; ++number) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        const QByteArray display = ":" + QByteArray::number(number);
+        const char* argv[] = {"Xvfb",         display.constData(), "-screen", "0",
+                              "1600x1000x24", "-nolisten",         "tcp",     nullptr};
+        if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            return false;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        for (int wait = 0; wait < 200 && !QFile::exists(socket); ++wait)
+            usleep(25000);
+        if (!QFile::exists(socket))
+            return false;
+        qputenv("DISPLAY", display);
+        return true;
+    }
+    return false;
+}
+
+void stopDisplay() {
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) {
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+// The program runs under a keyring session; ending it ends the session too.
+struct RunningProgram {
+    QProcess launcher;
+    QString window;
+
+    ~RunningProgram() {
+        if (!window.isEmpty()) {
+            const QString pid = xdotool({QStringLiteral("getwindowpid"), window});
+            if (pid.toLongLong() > 0)
+                kill(pid_t(pid.toLongLong()), SIGTERM);
+        }
+        if (!launcher.waitForFinished(10000)) {
+            launcher.kill();
+            launcher.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+class TestSampleEndToEnd : public QObject {
+    Q_OBJECT
+
+    QProcess server;
+    QString serverUrl;
+    QByteArray serverLog;
+    QString gallery;
+
+    bool serverSaw(const QByteArray& line) {
+        serverLog += server.readAllStandardOutput();
+        return serverLog.contains(line + '\n');
+    }
+
+    QPixmap shot(const QString& window) {
+        return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong());
+    }
+
+    void save(const QString& window, const QString& name) {
+        // Lets the last repaint reach the display first.
+        QTest::qWait(600);
+        QVERIFY(shot(window).save(QDir(gallery).filePath(name + QStringLiteral(".png"))));
+    }
+
+    void resize(const QString& window, int width) {
+        xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), window,
+                 QString::number(width), QString::number(windowHeight)});
+    }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is missing: scripts/setup installs it");
+        serverUrl = support::startSampleServer(
+            server, QStringLiteral(SAMPLE_SERVER_PATH),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log")});
+        QVERIFY(!serverUrl.isEmpty());
+        gallery = QStringLiteral(GALLERY_DIR);
+        QVERIFY(QDir().mkpath(gallery));
+    }
+
+    void cleanupTestCase() { support::stopSampleServer(server); }
+
+    void signInMoveAndSignOut_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+
+    void init() { serverLog.clear(); }
+
+    void signInMoveAndSignOut() {
+        QFETCH(QString, mode);
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        {
+            // The program's own preference file, with the theme mode chosen before it starts.
+            qputenv("XDG_DATA_HOME", data.path().toUtf8());
+            QCoreApplication::setOrganizationName(QStringLiteral("Tendal"));
+            QCoreApplication::setApplicationName(QStringLiteral("Tendal"));
+            AWAIT(preferences, PreferencesStore::open(PreferencesStore::defaultPath()));
+            AWAIT_VOID(preferences->setString(QStringLiteral("theme_mode"), mode));
+        }
+
+        RunningProgram running;
+        QProcess& program = running.launcher;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral("sh"),
+                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("env"),
+                       QStringLiteral("XDG_DATA_HOME=") + data.path(),
+                       QStringLiteral("TENDAL_API_URL=") + serverUrl,
+                       QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
+        QVERIFY(program.waitForStarted());
+        QByteArray output;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                output += program.readAllStandardOutput();
+                return output.contains("first-frame");
+            },
+            30000));
+
+        running.window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                  QStringLiteral("--name"), QStringLiteral("^Tendal$")})
+                             .section(QLatin1Char('\n'), 0, 0);
+        const QString window = running.window;
+        QVERIFY2(!window.isEmpty(), "the program's window was not found");
+        xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+        resize(window, wideWidth);
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        save(window, QStringLiteral("sign-in-wide-") + mode);
+        resize(window, narrowWidth);
+        save(window, QStringLiteral("sign-in-narrow-") + mode);
+        resize(window, wideWidth);
+
+        // The user field has the focus; Enter moves on to the password, Enter again signs in.
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                 QStringLiteral("vendedor")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                 QStringLiteral("vendedor123")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("POST /auth/login 200"); }, 20000),
+                 serverLog.constData());
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /me/context 200"); }, 20000),
+                 serverLog.constData());
+        save(window, QStringLiteral("frame-wide-") + mode);
+        resize(window, narrowWidth);
+        save(window, QStringLiteral("frame-narrow-") + mode);
+        // "Más", the last slot of the floating bar, left of the round "Vender" button.
+        const int barRight = narrowWidth - 12 - 64 - 10;
+        click(window, QPoint(12 + (barRight - 12) * 7 / 8, windowHeight - 12 - 32));
+        save(window, QStringLiteral("more-narrow-") + mode);
+
+        signOut(window);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /auth/logout 204"); }, 20000),
+                 serverLog.constData());
+        save(window, QStringLiteral("signed-out-") + mode);
+        serverLog.clear();
+    }
+
+private:
+    void signOut(const QString& window);
+    void click(const QString& window, const QPoint& point);
+};
+
+// The account button at the header's right end opens "Tu cuenta", a centred card whose last
+// row is "Cerrar sesión".
+void TestSampleEndToEnd::signOut(const QString& window) {
+    resize(window, wideWidth);
+    QTest::qWait(400);
+    click(window, QPoint(wideWidth - 12 - 22, 8 + 22));
+    save(window, QStringLiteral("user-sheet"));
+    click(window, QPoint(wideWidth / 2, 580));
+}
+
+void TestSampleEndToEnd::click(const QString& window, const QPoint& point) {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+             QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+}
+
+int main(int argc, char** argv) {
+    if (!startDisplay()) {
+        std::fputs("no virtual display could be started (is Xvfb installed?)\n", stderr);
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int status = 0;
+    {
+        QGuiApplication application(argc, argv);
+        TestSampleEndToEnd test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    stopDisplay();
+    return status;
+}
+
+#include "tst_sample_e2e.moc"
