@@ -11,6 +11,8 @@
 
 #include <QCoroSignal>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -60,10 +62,14 @@ QCoro::Task<QString> fetchGreeting(state::Ref) {
 
 const state::AsyncProvider<QString> greetingProvider{"greeting", fetchGreeting};
 
-QWidget* greetingLabel(const QString& text) {
-    auto* label = new QLabel(text);
+QWidget* makeGreeting() {
+    auto* label = new QLabel;
     label->setObjectName(QStringLiteral("greeting"));
     return label;
+}
+
+void showGreeting(QWidget* data, const QString& text) {
+    static_cast<QLabel*>(data)->setText(text);
 }
 
 std::exception_ptr errorOf(const QString& kind) {
@@ -157,7 +163,7 @@ private slots:
     void anAsyncViewPicksLoadingErrorOrData() {
         QFETCH(QString, value);
         QFETCH(int, showing);
-        AsyncView<QString> view(greetingLabel);
+        AsyncView<QString> view(makeGreeting, showGreeting);
         if (value == "loading")
             view.setValue(state::AsyncValue<QString>::loading());
         else if (value == "data")
@@ -174,7 +180,7 @@ private slots:
         server = &answers;
         state::Container container;
         container.setRetryDelayScale(1000); // no automatic retry during the test
-        AsyncView<QString> view(greetingLabel);
+        AsyncView<QString> view(makeGreeting, showGreeting);
         view.watch(container, greetingProvider);
         QCOMPARE(view.showing(), AsyncView<QString>::Showing::loading);
 
@@ -196,12 +202,52 @@ private slots:
         server = nullptr;
     }
 
+    void anAsyncViewHandsNewValuesToTheDataWidgetItMadeOnce() {
+        int made = 0;
+        QStringList shown;
+        AsyncView<QString> view(
+            [&made] {
+                ++made;
+                auto* field = new QLineEdit;
+                field->setObjectName(QStringLiteral("greetingField"));
+                return field;
+            },
+            [&shown](QWidget* data, const QString& text) {
+                shown << text;
+                static_cast<QLineEdit*>(data)->setPlaceholderText(text);
+            });
+        view.show();
+        view.setValue(state::AsyncValue<QString>::data(QStringLiteral("Hola")));
+        QPointer<QWidget> field = view.current();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        // An equal value reaches nobody.
+        view.setValue(state::AsyncValue<QString>::data(QStringLiteral("Hola")));
+        view.setValue(state::AsyncValue<QString>::data(QStringLiteral("Hola")));
+        QCOMPARE(shown, QStringList{QStringLiteral("Hola")});
+
+        // A changed one updates the same widget, which keeps the focus.
+        view.setValue(state::AsyncValue<QString>::data(QStringLiteral("Buenas")));
+        QCOMPARE(shown, (QStringList{QStringLiteral("Hola"), QStringLiteral("Buenas")}));
+        QCOMPARE(view.current(), field.data());
+        QVERIFY(field->hasFocus());
+        QCOMPARE(made, 1);
+
+        // Once the value went away, nothing of the old widget stays.
+        view.setValue(state::AsyncValue<QString>::loading());
+        QTRY_VERIFY(!field);
+        view.setValue(state::AsyncValue<QString>::data(QStringLiteral("Buenas")));
+        QCOMPARE(made, 2);
+        QCOMPARE(shown.size(), 3);
+    }
+
     void theRetryOfAFailedFirstLoadInvalidatesTheProvider() {
         Server answers;
         server = &answers;
         state::Container container;
         container.setRetryDelayScale(1000);
-        AsyncView<QString> view(greetingLabel);
+        AsyncView<QString> view(makeGreeting, showGreeting);
         view.watch(container, greetingProvider);
         answers.fail();
         QTRY_COMPARE(view.showing(), AsyncView<QString>::Showing::error);

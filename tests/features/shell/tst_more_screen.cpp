@@ -4,6 +4,7 @@
 #include "features/shell/account/logout_section.h"
 #include "features/shell/frame/expandable_row.h"
 #include "features/shell/frame/more_screen.h"
+#include "services/session/session_data_providers.h"
 #include "style/fonts.h"
 #include "style/theme/motion.h"
 #include "support/account_world.h"
@@ -12,6 +13,9 @@
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/list_section.h"
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using fixtures::AccountWorld;
@@ -87,6 +91,10 @@ class TestMoreScreen : public QObject {
         return nullptr;
     }
     ListRow* visibleRow(QWidget* in, const char* name) { return visible<ListRow>(in, name); }
+    QString companyValue(QWidget* in) {
+        ListRow* row = visibleRow(in, "companyRow");
+        return row && row->valueBlock() ? row->valueBlock()->text() : QString();
+    }
 
 private slots:
     void initTestCase() {
@@ -234,6 +242,50 @@ private slots:
         QTest::mouseClick(products->header(), Qt::LeftButton);
         QVERIFY(!products->isOpen());
         QVERIFY(!children->isVisibleTo(screen));
+    }
+
+    // Reloads of the session's data change only what they change: the rows, the open entry,
+    // the focus and the scroll position stay.
+    void aReloadUpdatesThePageInPlace() {
+        AccountWorld::Setup setup;
+        setup.tenant.features = QStringLiteral("INVENTORY");
+        setup.companies = {companyOf(1, "Comercial Illimani"), companyOf(2, "Salteñería El Prado")};
+        setup.window = QSize(390, 480);
+        auto* screen = startWith(setup);
+        QVERIFY(screen);
+        ExpandableRow* products = nullptr;
+        QTRY_VERIFY(products = visible<ExpandableRow>(screen));
+        QTRY_COMPARE(companyValue(screen), QStringLiteral("Comercial Illimani"));
+        QTest::mouseClick(products->header(), Qt::LeftButton);
+        QVERIFY(products->isOpen());
+        QPointer<ListRow> customers = visibleRow(screen, "pageRow");
+        customers->setFocus();
+        QTRY_VERIFY(customers->hasFocus());
+        auto* scroll = screen->findChild<QScrollArea*>()->verticalScrollBar();
+        QVERIFY(scroll->maximum() >= 120);
+        scroll->setValue(120);
+
+        int shown = 0;
+        const state::Subscription counting = world->container().listen(
+            more_screen::viewProvider, [&shown](const more_screen::View&) { ++shown; });
+        const int builds = world->companyBuilds;
+        world->container().invalidate(session::tenantContextProvider);
+        world->container().invalidate(session::currentCompanyProvider);
+        QTRY_COMPARE(world->companyBuilds, builds + 1);
+        QTRY_VERIFY(!world->container().read(session::tenantContextProvider).isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 0);
+
+        // The company's new name reaches its row alone.
+        world->setup.companies[0] = companyOf(1, "Comercial Illimani SRL");
+        world->container().invalidate(session::currentCompanyProvider);
+        QTRY_COMPARE(companyValue(screen), QStringLiteral("Comercial Illimani SRL"));
+        QCOMPARE(shown, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(customers);
+        QVERIFY(customers->hasFocus());
+        QVERIFY(products->isOpen());
+        QCOMPARE(scroll->value(), 120);
     }
 
     void aPlainRowLeadsToItsPage() {

@@ -1,16 +1,32 @@
 #pragma once
 
 #include "models/my_profile.h"
-#include "models/tenant_context.h"
 #include "platform/state/state.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class ListRow;
+class UserAvatar;
+
+namespace account_section {
+
+// What the row shows of the signed-in user.
+struct View {
+    QString title;
+    QString subtitle;
+    std::optional<MyProfile> profile;
+
+    bool operator==(const View&) const = default;
+};
+
+extern const state::Provider<View> viewProvider;
+
+} // namespace account_section
 
 // The signed-in user as one row: avatar, name and role line; a tap calls onOpen.
 class AccountSection : public QWidget {
@@ -22,11 +38,11 @@ public:
     ListRow* row() const { return _row; }
 
 private:
-    void _render();
+    void _show(const account_section::View& view);
 
     std::function<void()> _onOpen;
-    std::optional<MyProfile> _profile;
-    std::optional<TenantContext> _tenant;
     QPointer<QWidget> _section;
     ListRow* _row = nullptr;
+    UserAvatar* _avatar = nullptr;
+    bool _hasSubtitle = false;
 };

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace more_screen {
 
 QColor tileColorFor(const QString& path) {
@@ -68,6 +70,28 @@ QList<NavGroup> listedGroups(const QList<NavGroup>& visible, const QList<AppTab>
     }
     return listed;
 }
+
+View viewOf(const std::optional<TenantContext>& tenant, const QList<CompanySummary>& companies,
+            const std::optional<Company>& company) {
+    View view;
+    if (!tenant)
+        return view;
+    view.ready = true;
+    view.groups = listedGroups(nav_items::visibleGroups(*tenant), tab_bar::tabsFor(*tenant));
+    view.organizationId = tenant->organizationId().value_or(0);
+    view.companies = companies;
+    view.companyName = company ? company->name() : QString();
+    return view;
+}
+
+const state::Provider<View> viewProvider{
+    QStringLiteral("moreScreenView"), [](state::Ref& ref) {
+        const auto tenant = ref.watch(session::tenantContextProvider);
+        const auto companies = ref.watch(session::companiesProvider);
+        const auto company = ref.watch(session::currentCompanyProvider);
+        return viewOf(tenant.value(), companies.valueOr({}),
+                      company.hasValue() ? *company.value() : std::nullopt);
+    }};
 
 } // namespace more_screen
 
@@ -160,39 +184,32 @@ MoreScreen::MoreScreen(state::Container& container, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ReadableListView({_content}, QMarginsF(16, 4, 16, 24)));
 
-    state::watch(_container, this, session::tenantContextProvider,
-                 [this](const state::AsyncValue<TenantContext>& value) {
-                     _tenant = value.value();
-                     _render();
-                 });
-    state::watch(_container, this, session::companiesProvider,
-                 [this](const state::AsyncValue<QList<CompanySummary>>& value) {
-                     _companies = value.valueOr({});
-                     _render();
-                 });
-    state::watch(_container, this, session::currentCompanyProvider,
-                 [this](const state::AsyncValue<std::optional<Company>>& value) {
-                     _company = value.hasValue() ? *value.value() : std::nullopt;
-                     _render();
-                 });
+    state::watch(_container, this, more_screen::viewProvider,
+                 [this](const more_screen::View& view) { _show(view); });
 }
 
 void MoreScreen::_go(const QString& path) {
     _container.read(navigation::routerProvider)->go(path);
 }
 
+void MoreScreen::_drop(QPointer<QWidget>& section) {
+    if (!section)
+        return;
+    section->hide();
+    section->deleteLater();
+    section = nullptr;
+}
+
 QWidget* MoreScreen::_companySection() {
-    auto* row =
-        new ListRow({.title = QStringLiteral("Empresa"),
-                     .icon = companyIcon,
-                     .iconColor = greyTile,
-                     .value = _company ? _company->name() : QString(),
-                     .onTap = [this] {
-                         const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
-                         auto opened =
-                             company_switcher::showCompanySwitcher(this, current, _companies);
-                         Q_UNUSED(opened);
-                     }});
+    auto* row = new ListRow({.title = QStringLiteral("Empresa"),
+                             .icon = companyIcon,
+                             .iconColor = greyTile,
+                             .value = _view.companyName,
+                             .onTap = [this] {
+                                 auto opened = company_switcher::showCompanySwitcher(
+                                     this, _view.organizationId, _view.companies);
+                                 Q_UNUSED(opened);
+                             }});
     row->setObjectName(QStringLiteral("companyRow"));
     return new ListSection({.children = {row}});
 }
@@ -225,34 +242,63 @@ QWidget* MoreScreen::_groupSection(const NavGroup& group) {
     return section;
 }
 
-void MoreScreen::_render() {
-    if (_list) {
-        // Later: the tap that led here may come from a row of the old list.
-        _list->hide();
-        _list->deleteLater();
-    }
-    if (!_tenant)
-        return;
+// The page's sections, once: later views change only the sections they concern.
+void MoreScreen::_build() {
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("moreList"));
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-
     column->addWidget(
         new AccountSection([this] { _go(QStringLiteral("/dashboard/perfil")); }, _container));
-    if (_companies.size() > 1)
-        column->addWidget(_companySection());
-    const QList<NavGroup> groups =
-        more_screen::listedGroups(nav_items::visibleGroups(*_tenant), tab_bar::tabsFor(*_tenant));
-    for (const NavGroup& group : groups)
-        column->addWidget(_groupSection(group));
+    _companySlot = new QVBoxLayout;
+    _companySlot->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(_companySlot);
+    _groupsSlot = new QVBoxLayout;
+    _groupsSlot->setContentsMargins(0, 0, 0, 0);
+    _groupsSlot->setSpacing(0);
+    column->addLayout(_groupsSlot);
     column->addWidget(new DevicePrinterSection({}, _container));
     column->addWidget(new AppearanceSection(_container));
-    auto* logout = new LogoutSection(false, _container);
-    column->addWidget(logout);
+    column->addWidget(new LogoutSection(false, _container));
     column->addWidget(new MoreBrand);
-
     _list = list;
     _content->layout()->addWidget(list);
+}
+
+void MoreScreen::_show(const more_screen::View& view) {
+    const more_screen::View was = std::exchange(_view, view);
+    if (!view.ready) {
+        // A new session or company: nothing of the old page stays.
+        _drop(_company);
+        for (QPointer<QWidget>& section : _groupSections)
+            _drop(section);
+        _groupSections.clear();
+        _drop(_list);
+        return;
+    }
+    if (!_list)
+        _build();
+    else if (was.ready && was == view)
+        return;
+
+    const bool companyRow = view.companies.size() > 1;
+    if (!companyRow) {
+        _drop(_company);
+    } else if (!_company || view.companyName != was.companyName) {
+        _drop(_company);
+        _company = _companySection();
+        _companySlot->addWidget(_company);
+    }
+
+    if (!was.ready || view.groups != was.groups) {
+        for (QPointer<QWidget>& section : _groupSections)
+            _drop(section);
+        _groupSections.clear();
+        for (const NavGroup& group : view.groups) {
+            QWidget* section = _groupSection(group);
+            _groupsSlot->addWidget(section);
+            _groupSections << section;
+        }
+    }
 }
