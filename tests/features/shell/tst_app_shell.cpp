@@ -1,6 +1,7 @@
 #include "core/json/json_value.h"
 #include "features/auth/force_password_change_screen.h"
 #include "features/shell/frame/app_shell.h"
+#include "features/shell/frame/side_menu.h"
 #include "features/shell/gate/not_found_screen.h"
 #include "navigation/app_router.h"
 #include "platform/router/location.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <QtTest>
@@ -125,6 +127,36 @@ private slots:
         fixture.load(contextOf("SELLER"));
         QVERIFY(fixture.page->isVisible());
         QVERIFY(!loader->isVisible());
+    }
+
+    // A refresh that answers the same context reaches nothing: the menu, the page and the
+    // focus stay as they were.
+    void aSameContextKeepsTheFrameAsItIs() {
+        Fixture fixture;
+        fixture.load(contextOf("OWNER"));
+        QPointer<SideMenu> menu = fixture.shell->sideMenu();
+        QVERIFY(menu);
+        fixture.page->setFocus();
+        QTRY_VERIFY(fixture.page->hasFocus());
+        int shown = 0;
+        const state::Subscription counting = fixture.container.listen(
+            app_shell::viewProvider, [&shown](const app_shell::View&) { ++shown; });
+        fixture.container.invalidate(session::tenantContextProvider);
+        QTRY_COMPARE(fixture.contexts.fetches, 2);
+        fixture.contexts.answer(contextOf("OWNER"));
+        QTRY_VERIFY(!fixture.container.read(session::tenantContextProvider).isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, 0);
+        QCOMPARE(fixture.shell->sideMenu(), menu.data());
+        QVERIFY(fixture.page->hasFocus());
+
+        // Another role does reach the menu, in place.
+        fixture.container.invalidate(session::tenantContextProvider);
+        QTRY_COMPARE(fixture.contexts.fetches, 3);
+        fixture.contexts.answer(contextOf("SELLER"));
+        QTRY_COMPARE(shown, 1);
+        QCOMPARE(fixture.shell->sideMenu(), menu.data());
+        QVERIFY(fixture.page->hasFocus());
     }
 
     void failureShowsTheErrorPageAndRetryFetchesAgain() {

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -473,6 +474,23 @@ private slots:
     }
 
     // --- the search on screen -----------------------------------------------------------------
+
+    // The session's data reloaded unchanged leaves the results as they stand.
+    void anUnchangedSessionKeepsTheResults() {
+        Fixture fixture;
+        QVERIFY(fixture.started);
+        const View view = fixture.openWithHits();
+        QVERIFY(view.search);
+        QPointer<ListRow> hit = view.shown<ListRow>("searchHit").value(0);
+        QVERIFY(hit);
+        fixture.container->invalidate(session::tenantContextProvider);
+        fixture.container->invalidate(session::currentCompanyProvider);
+        QTRY_VERIFY(!fixture.container->read(session::tenantContextProvider).isLoading());
+        QTRY_VERIFY(!fixture.container->read(session::currentCompanyProvider).isLoading());
+        QCoreApplication::processEvents();
+        QVERIFY(hit);
+        QVERIFY(hit->isVisibleTo(view.search));
+    }
 
     void typingQuicklySendsOneRequest() {
         Fixture fixture;

@@ -121,21 +121,17 @@ CompanySwitcher::CompanySwitcher(std::optional<TenantContext> tenant, state::Con
     row->addWidget(_chevronBox, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    state::watch(container, this, session::currentCompanyProvider,
-                 [this](const state::AsyncValue<std::optional<Company>>& value) {
-                     const std::optional<Company> company =
-                         value.hasValue() ? *value.value() : std::nullopt;
-                     _name = company ? std::optional(company->name()) : std::nullopt;
-                     _render();
-                 });
-    state::watch(container, this, session::companiesProvider,
-                 [this](const state::AsyncValue<QList<CompanySummary>>& value) {
-                     _companies = value.valueOr({});
+    state::watch(container, this, company_switcher::viewProvider,
+                 [this](const company_switcher::View& view) {
+                     _name = view.name;
+                     _companies = view.companies;
                      _render();
                  });
 }
 
 void CompanySwitcher::setTenant(const std::optional<TenantContext>& tenant) {
+    if (tenant == _tenant)
+        return;
     _tenant = tenant;
     _render();
 }
@@ -160,6 +156,16 @@ void CompanySwitcher::_render() {
 }
 
 namespace company_switcher {
+
+const state::Provider<View> viewProvider{
+    QStringLiteral("companySwitcherView"), [](state::Ref& ref) {
+        const auto company = ref.watch(session::currentCompanyProvider);
+        View view;
+        if (company.hasValue() && *company.value())
+            view.name = (*company.value())->name();
+        view.companies = ref.watch(session::companiesProvider).valueOr({});
+        return view;
+    }};
 
 QCoro::Task<void> showCompanySwitcher(QWidget* context, qint64 currentId,
                                       QList<CompanySummary> companies) {

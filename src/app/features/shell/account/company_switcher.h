@@ -42,6 +42,16 @@ private:
 
 namespace company_switcher {
 
+// What the switcher shows of the session: the current company's name and the user's companies.
+struct View {
+    std::optional<QString> name;
+    QList<CompanySummary> companies;
+
+    bool operator==(const View&) const = default;
+};
+
+extern const state::Provider<View> viewProvider;
+
 // "Cambiar de empresa": one row per company; a tap on another company selects it for the whole
 // application and says so. Completes when the sheet closes.
 QCoro::Task<void> showCompanySwitcher(QWidget* context, qint64 currentId,

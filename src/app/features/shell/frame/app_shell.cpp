@@ -40,6 +40,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace app_shell {
 
 namespace {
@@ -73,6 +75,27 @@ bool offersNewSale(const TenantContext& context, const QString& location) {
     const auto found = nav_items::itemFor(newSalePath);
     return found && nav_items::canSee(found->item, context);
 }
+
+const state::Provider<View> viewProvider{
+    QStringLiteral("appShellView"), [](state::Ref& ref) {
+        const state::AsyncValue<TenantContext> context = ref.watch(session::tenantContextProvider);
+        const auto company = ref.watch(session::currentCompanyProvider);
+        const auto profile = ref.watch(session::profileProvider);
+        View view;
+        if (context.hasValue()) {
+            view.status = View::Status::ready;
+            view.context = context.value();
+        } else if (context.hasError()) {
+            view.status = View::Status::error;
+            view.error = context.error();
+        }
+        if (company.hasValue() && *company.value()) {
+            view.companyName = (*company.value())->name();
+            view.suspendedAt = (*company.value())->suspendedAt();
+        }
+        view.profile = profile.hasValue() ? *profile.value() : std::nullopt;
+        return view;
+    }};
 
 } // namespace app_shell
 
@@ -164,14 +187,8 @@ AppShell::AppShell(QWidget* pages, state::Container& container, QWidget* parent)
 
     qApp->installEventFilter(this);
 
-    state::watch(_container, this, session::currentCompanyProvider,
-                 [this](const state::AsyncValue<std::optional<Company>>& value) {
-                     _company = value.hasValue() ? *value.value() : std::nullopt;
-                     if (_showing == Showing::frame)
-                         _relayout();
-                 });
-    state::watch(_container, this, session::tenantContextProvider,
-                 [this](const state::AsyncValue<TenantContext>& value) { _onContext(value); });
+    state::watch(_container, this, app_shell::viewProvider,
+                 [this](const app_shell::View& view) { _onView(view); });
 }
 
 AppShell::~AppShell() {
@@ -258,14 +275,8 @@ QWidget* AppShell::_buildHeader() {
     new QVBoxLayout(switcher);
     switcher->layout()->setContentsMargins(0, 0, 0, 0);
     textColumn->addWidget(switcher);
-    auto* companies = new CompanySwitcher(std::nullopt, _container, switcher);
-    switcher->layout()->addWidget(companies);
-    // While a new context loads the frame is hidden: the switcher keeps the last one.
-    state::watch(_container, companies, session::tenantContextProvider,
-                 [companies](const state::AsyncValue<TenantContext>& value) {
-                     if (value.hasValue())
-                         companies->setTenant(value.value());
-                 });
+    _switcher = new CompanySwitcher(std::nullopt, _container, switcher);
+    switcher->layout()->addWidget(_switcher);
     auto* title = new TitleLabel(texts);
     title->setObjectName(QStringLiteral("pageTitle"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -298,9 +309,9 @@ QWidget* AppShell::_buildHeader() {
     new QVBoxLayout(account);
     account->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(account);
-    auto* avatar = new UserAvatar(std::nullopt, 38);
+    _avatar = new UserAvatar(std::nullopt, 38);
     auto* accountButton = new Pressable(
-        new Glass(avatar, theme::pillRadius, QMargins(3, 3, 3, 3)),
+        new Glass(_avatar, theme::pillRadius, QMargins(3, 3, 3, 3)),
         [this] {
             auto opened = user_menu::showUserMenu(this);
             Q_UNUSED(opened);
@@ -309,10 +320,6 @@ QWidget* AppShell::_buildHeader() {
     accountButton->setObjectName(QStringLiteral("accountButton"));
     accountButton->setFixedSize(headerButton, headerButton);
     account->layout()->addWidget(accountButton);
-    state::watch(_container, avatar, session::profileProvider,
-                 [avatar](const state::AsyncValue<std::optional<MyProfile>>& value) {
-                     avatar->setProfile(value.hasValue() ? *value.value() : std::nullopt);
-                 });
     return header;
 }
 
@@ -326,9 +333,15 @@ void AppShell::showLocation(const router::RouterState& state) {
         _relayout();
 }
 
-void AppShell::_onContext(const state::AsyncValue<TenantContext>& value) {
-    if (value.hasValue()) {
-        _context = *value.value();
+void AppShell::_onView(const app_shell::View& view) {
+    const app_shell::View was = std::exchange(_view, view);
+    if (view.profile != was.profile)
+        _avatar->setProfile(view.profile);
+    switch (view.status) {
+    case app_shell::View::Status::ready:
+        _context = view.context;
+        // While a new context loads the frame is hidden: the switcher keeps the last one.
+        _switcher->setTenant(_context);
         if (_context->mustChangePassword()) {
             _dropNavigation();
             _showForcedChange();
@@ -337,17 +350,21 @@ void AppShell::_onContext(const state::AsyncValue<TenantContext>& value) {
         _showing = Showing::frame;
         _states->setCurrentWidget(_frame);
         _relayout();
-    } else if (value.hasError()) {
+        break;
+    case app_shell::View::Status::error:
         _context.reset();
         _dropNavigation();
-        _showError(value.error());
-    } else {
+        if (_showing != Showing::error || view.error != was.error)
+            _showError(view.error);
+        break;
+    case app_shell::View::Status::loading:
         // A context for new inputs: nothing of the old one stays on screen, and the menu is
         // built anew once it arrives.
         _context.reset();
         _dropNavigation();
         _showing = Showing::loading;
         _states->setCurrentWidget(_loader);
+        break;
     }
 }
 
@@ -407,9 +424,8 @@ void AppShell::_relayout() {
     _newSale->setVisible(_wide && app_shell::offersNewSale(*_context, _location));
 
     if (_context->serviceSuspended() && !_context->isPlatformStaff()) {
-        const std::optional<QString> name =
-            _company ? std::optional<QString>(_company->name()) : std::nullopt;
-        const std::optional<QString> pausedAt = _company ? _company->suspendedAt() : std::nullopt;
+        const std::optional<QString>& name = _view.companyName;
+        const std::optional<QString>& pausedAt = _view.suspendedAt;
         const QString key = _context->serviceNote().value_or(QStringLiteral("\x01")) +
                             QLatin1Char('\x02') + name.value_or(QStringLiteral("\x01")) +
                             QLatin1Char('\x02') + pausedAt.value_or(QStringLiteral("\x01"));

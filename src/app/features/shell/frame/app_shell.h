@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/company.h"
+#include "models/my_profile.h"
 #include "models/tenant_context.h"
 #include "platform/router/shell_frame.h"
 #include "platform/state/state.h"
@@ -19,6 +19,8 @@ class QStackedWidget;
 class RainbowPill;
 class GlassIconButton;
 class SideMenu;
+class UserAvatar;
+class CompanySwitcher;
 struct AppTab;
 
 namespace app_shell {
@@ -33,6 +35,25 @@ void openSearch(QWidget* frame);
 bool isDetail(const QString& location);
 // The wide header offers "Nueva venta" where the user may sell and is not already selling.
 bool offersNewSale(const TenantContext& context, const QString& location);
+
+// Everything the frame shows of the session, in one value: the tenant context's state, the
+// company lines of the paused-service page and the profile of the account button.
+struct View {
+    enum class Status { loading, error, ready };
+    Status status = Status::loading;
+    // Ready: the context; a failed refresh keeps it.
+    std::optional<TenantContext> context;
+    // Error: why the context could not be loaded.
+    std::exception_ptr error;
+    // None while the current company is not loaded.
+    std::optional<QString> companyName;
+    std::optional<QString> suspendedAt;
+    std::optional<MyProfile> profile;
+
+    bool operator==(const View&) const = default;
+};
+
+extern const state::Provider<View> viewProvider;
 
 // Makes the router build this frame, the not-found page, the route gate and the placeholder of
 // paths without a screen; the root view calls it once.
@@ -67,7 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void _onContext(const state::AsyncValue<TenantContext>& value);
+    void _onView(const app_shell::View& view);
     void _showError(const std::exception_ptr& error);
     void _showForcedChange();
     void _relayout();
@@ -84,8 +105,8 @@ private:
 
     state::Container& _container;
     Showing _showing = Showing::loading;
+    app_shell::View _view;
     std::optional<TenantContext> _context;
-    std::optional<Company> _company;
     QString _location;
     bool _wide = false;
 
@@ -109,4 +130,6 @@ private:
     GlassIconButton* _back = nullptr;
     QLabel* _title = nullptr;
     RainbowPill* _newSale = nullptr;
+    CompanySwitcher* _switcher = nullptr;
+    UserAvatar* _avatar = nullptr;
 };

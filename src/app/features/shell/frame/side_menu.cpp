@@ -36,6 +36,21 @@ protected:
 
 } // namespace
 
+namespace side_menu {
+
+const state::Provider<Brand> brandProvider{QStringLiteral("sideMenuBrand"), [](state::Ref& ref) {
+                                               const auto company =
+                                                   ref.watch(session::currentCompanyProvider);
+                                               Brand brand;
+                                               if (company.hasValue() && *company.value()) {
+                                                   brand.name = (*company.value())->name();
+                                                   brand.logoUrl = (*company.value())->logoUrl();
+                                               }
+                                               return brand;
+                                           }};
+
+} // namespace side_menu
+
 SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
                    state::Container& container, QWidget* parent)
     : QWidget(parent), _container(container), _tenant(tenant), _location(location) {
@@ -65,13 +80,9 @@ SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
     buildEntries();
 
     connect(theme::notifier(), &theme::ThemeNotifier::changed, this, qOverload<>(&QWidget::update));
-    state::watch(
-        _container, this, session::currentCompanyProvider,
-        [this](const state::AsyncValue<std::optional<Company>>& value) {
-            const std::optional<Company> company = value.hasValue() ? *value.value() : std::nullopt;
-            _brand->setCompany(company ? std::optional<QString>(company->name()) : std::nullopt,
-                               company ? company->logoUrl() : std::nullopt);
-        });
+    state::watch(_container, this, side_menu::brandProvider, [this](const side_menu::Brand& brand) {
+        _brand->setCompany(brand.name, brand.logoUrl);
+    });
 }
 
 void SideMenu::buildEntries() {

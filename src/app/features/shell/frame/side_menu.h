@@ -17,6 +17,20 @@ class SideMenuBrand;
 class SideMenuEntry;
 class SideMenuFooter;
 
+namespace side_menu {
+
+// The company's name and logo above the entries; none while the company is not loaded.
+struct Brand {
+    std::optional<QString> name;
+    std::optional<QString> logoUrl;
+
+    bool operator==(const Brand&) const = default;
+};
+
+extern const state::Provider<Brand> brandProvider;
+
+} // namespace side_menu
+
 // The left column of the wide frame: the company's brand, the navigation catalogue the user
 // may see (groups of entries, some of which open to show their child pages), a separator and
 // the user footer. It stands on the sidebar colour and is 272 pixels wide in the frame.

@@ -39,6 +39,17 @@ QCoro::Task<void> showGlobalSearch(QWidget* context) {
     co_await std::move(closed);
 }
 
+const state::Provider<Inputs> inputsProvider{
+    QStringLiteral("globalSearchInputs"), [](state::Ref& ref) {
+        Inputs inputs;
+        inputs.online = ref.watch(connectivity::onlineProvider);
+        const auto company = ref.watch(session::currentCompanyProvider);
+        if (company.hasValue() && *company.value())
+            inputs.currency = (*company.value())->currency();
+        inputs.context = ref.watch(session::tenantContextProvider).value();
+        return inputs;
+    }};
+
 void install() {
     app_shell::setSearchHandler([](QWidget* frame) {
         QCoro::Task<void> search = showGlobalSearch(frame);
@@ -181,20 +192,9 @@ GlobalSearch::GlobalSearch(bool wide, state::Container& container, QWidget* pare
 
     _restyle();
 
-    state::watch(_container, this, connectivity::onlineProvider, [this](bool online) {
-        _online = online;
-        _render();
-    });
-    state::watch(_container, this, session::currentCompanyProvider,
-                 [this](const state::AsyncValue<std::optional<Company>>& company) {
-                     const bool known = company.hasValue() && company.value()->has_value();
-                     _currency =
-                         known ? company.value()->value().currency() : QStringLiteral("BOB");
-                     _render();
-                 });
-    state::watch(_container, this, session::tenantContextProvider,
-                 [this](const state::AsyncValue<TenantContext>& context) {
-                     _context = context.value();
+    state::watch(_container, this, global_search::inputsProvider,
+                 [this](const global_search::Inputs& inputs) {
+                     _inputs = inputs;
                      _render();
                  });
     _ready = true;
@@ -277,25 +277,30 @@ void GlobalSearch::_clearResults() {
 void GlobalSearch::_render() {
     if (!_ready)
         return;
-    _progress->setVisible(_state.loading());
+    global_search::Shown now = global_search::shownFor(_state, _inputs);
+    if (_shown == now)
+        return;
+    _shown = std::move(now);
+    const global_search::Shown& shown = *_shown;
+    _progress->setVisible(shown.loading);
     _clearResults();
 
-    if (const auto message = global_search::messageFor(_state, _online))
-        _resultsColumn->addWidget(messageBlock(*message));
+    if (shown.message)
+        _resultsColumn->addWidget(messageBlock(*shown.message));
 
-    const QList<global_search::HitGroup> groups = global_search::groupHits(_state.hits());
+    const QList<global_search::HitGroup> groups = global_search::groupHits(shown.hits);
     for (const global_search::HitGroup& group : groups) {
         ListSection::Options section;
         section.header = group.title;
         section.padding = QMargins(0, 0, 0, sectionGap);
         for (const json::Value& hit : group.hits) {
-            const global_search::HitRow shown = global_search::hitRow(hit, _currency);
-            const QString url = shown.url;
-            auto* row = new ListRow({.title = shown.title,
+            const global_search::HitRow hitShown = global_search::hitRow(hit, shown.currency);
+            const QString url = hitShown.url;
+            auto* row = new ListRow({.title = hitShown.title,
                                      .icon = group.icon,
                                      .iconColor = tileColor(group.type),
-                                     .subtitle = shown.subtitle.value_or(QString()),
-                                     .trailing = hitTrailing(shown),
+                                     .subtitle = hitShown.subtitle.value_or(QString()),
+                                     .trailing = hitTrailing(hitShown),
                                      .onTap = [this, url] { _open(url); },
                                      .showChevron = false});
             row->setObjectName(QStringLiteral("searchHit"));
@@ -309,11 +314,10 @@ void GlobalSearch::_render() {
         _resultsColumn->addWidget(list);
     }
 
-    const QList<global_search::ScreenMatch> pages =
-        global_search::screens(_context, _state.query());
+    const QList<global_search::ScreenMatch>& pages = shown.screens;
     if (!pages.isEmpty()) {
         ListSection::Options section;
-        section.header = _state.query().size() >= global_search::minServerQuery
+        section.header = shown.query.size() >= global_search::minServerQuery
                              ? QStringLiteral("Ir a")
                              : QStringLiteral("Ir a una pantalla");
         section.padding = QMargins(0, 0, 0, 0);

@@ -26,6 +26,8 @@ QCoro::Task<void> showGlobalSearch(QWidget* context);
 // Makes the frame's "Buscar" button and Ctrl+K open the search; the root view calls it once.
 void install();
 
+extern const state::Provider<Inputs> inputsProvider;
+
 } // namespace global_search
 
 // The search itself: the field, the progress line, the message, the server's hits by group and
@@ -59,9 +61,8 @@ private:
     bool _wide;
     bool _ready = false;
     global_search::GlobalSearchState _state;
-    std::optional<TenantContext> _context;
-    QString _currency = QStringLiteral("BOB");
-    bool _online = true;
+    global_search::Inputs _inputs;
+    std::optional<global_search::Shown> _shown;
 
     QWidget* _header = nullptr;
     SearchField* _field = nullptr;

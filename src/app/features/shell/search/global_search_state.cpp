@@ -153,4 +153,10 @@ std::optional<Message> messageFor(const GlobalSearchState& state, bool online) {
     return std::nullopt;
 }
 
+Shown shownFor(const GlobalSearchState& state, const Inputs& inputs) {
+    return Shown{state.loading(), messageFor(state, inputs.online),
+                 state.hits(),    state.query(),
+                 inputs.currency, screens(inputs.context, state.query())};
+}
+
 } // namespace global_search

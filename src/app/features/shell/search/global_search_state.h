@@ -99,4 +99,28 @@ struct Message {
 
 std::optional<Message> messageFor(const GlobalSearchState& state, bool online);
 
+// What the search reads of the session: whether the device is online, the company's currency
+// and the tenant context the matching pages depend on.
+struct Inputs {
+    bool online = true;
+    QString currency = QStringLiteral("BOB");
+    std::optional<TenantContext> context;
+
+    bool operator==(const Inputs&) const = default;
+};
+
+// Everything the results area shows, so an unchanged one is not built again.
+struct Shown {
+    bool loading = false;
+    std::optional<Message> message;
+    std::vector<json::Value> hits;
+    QString query;
+    QString currency;
+    QList<ScreenMatch> screens;
+
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownFor(const GlobalSearchState& state, const Inputs& inputs);
+
 } // namespace global_search
