@@ -61,7 +61,7 @@ QCoro::Task<void> signOut() {
 }
 
 // The one bordered card the form sits on.
-class _Card : public QWidget {
+class Card : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -89,7 +89,7 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
     page->setAutoFillBackground(false);
     auto* centre = new QVBoxLayout(page);
     centre->setContentsMargins(16, 24, 16, 24);
-    _card = new _Card;
+    _card = new Card;
     _card->setObjectName(QStringLiteral("forcePasswordCard"));
     _card->setMaximumWidth(maxCardWidth);
     // No alignment flag on the card: an aligned item loses its height for width and the

@@ -30,17 +30,17 @@ const QString signInText = QStringLiteral("Iniciar sesión");
 const QString signingInText = QStringLiteral("Iniciando sesión…");
 
 // A field caption.
-class _Label : public TextBlock {
+class FieldLabel : public TextBlock {
 public:
-    explicit _Label(const QString& text) : TextBlock(text) {
+    explicit FieldLabel(const QString& text) : TextBlock(text) {
         setFont(theme::uiFont(14, QFont::DemiBold));
     }
 };
 
 // One optional message just below its field; nothing at all while there is none.
-class _FieldError : public TextBlock {
+class FieldError : public TextBlock {
 public:
-    explicit _FieldError(const QString& name) {
+    explicit FieldError(const QString& name) {
         setObjectName(name);
         setFont(theme::uiFont(12.5));
         setColor(theme::ColorRole::destructive);
@@ -52,9 +52,9 @@ public:
     }
 };
 
-class _ExpiredBanner : public QWidget {
+class ExpiredBanner : public QWidget {
 public:
-    _ExpiredBanner() {
+    ExpiredBanner() {
         setObjectName(QStringLiteral("expiredBanner"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
@@ -121,23 +121,23 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     form->addWidget(lead);
     form->addSpacing(12);
 
-    _expiredBanner = new _ExpiredBanner;
+    _expiredBanner = new ExpiredBanner;
     _expiredBanner->hide();
     form->addWidget(_expiredBanner);
     form->addSpacing(6);
 
-    form->addWidget(new _Label(QStringLiteral("Usuario")));
+    form->addWidget(new FieldLabel(QStringLiteral("Usuario")));
     _userName = new QLineEdit;
     _userName->setObjectName(QStringLiteral("loginUserName"));
     _userName->setPlaceholderText(QStringLiteral("Tu usuario"));
     _userName->setProperty("autofillHints", QStringList{QStringLiteral("username")});
     form->addWidget(_userName);
-    auto* userNameError = new _FieldError(QStringLiteral("loginUserNameError"));
+    auto* userNameError = new FieldError(QStringLiteral("loginUserNameError"));
     _userNameErrorText = userNameError;
     form->addWidget(userNameError);
     form->addSpacing(8);
 
-    form->addWidget(new _Label(QStringLiteral("Contraseña")));
+    form->addWidget(new FieldLabel(QStringLiteral("Contraseña")));
     PasswordInput::Options passwordOptions;
     passwordOptions.placeholder = QStringLiteral("••••••••");
     passwordOptions.autofillHints = {QStringLiteral("password")};
@@ -146,7 +146,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     _password = new PasswordInput(std::move(passwordOptions));
     _password->setObjectName(QStringLiteral("loginPassword"));
     form->addWidget(_password);
-    auto* passwordError = new _FieldError(QStringLiteral("loginPasswordError"));
+    auto* passwordError = new FieldError(QStringLiteral("loginPasswordError"));
     _passwordErrorText = passwordError;
     form->addWidget(passwordError);
     form->addSpacing(14);
@@ -181,8 +181,8 @@ bool LoginScreen::_validate() {
 }
 
 void LoginScreen::_showErrors() {
-    static_cast<_FieldError*>(_userNameErrorText)->showMessage(_userNameError);
-    static_cast<_FieldError*>(_passwordErrorText)->showMessage(_passwordError);
+    static_cast<FieldError*>(_userNameErrorText)->showMessage(_userNameError);
+    static_cast<FieldError*>(_passwordErrorText)->showMessage(_passwordError);
 }
 
 void LoginScreen::_submit() {

@@ -54,9 +54,9 @@ QWidget* spacedBefore(QWidget* control, int gap) {
     return box;
 }
 
-class _CompanySheet : public SheetPanel {
+class CompanySheet : public SheetPanel {
 public:
-    _CompanySheet(const QList<CompanySummary>& companies, qint64 currentId, QWidget* window)
+    CompanySheet(const QList<CompanySummary>& companies, qint64 currentId, QWidget* window)
         : SheetPanel(
               QStringLiteral("Cambiar de empresa"),
               QStringLiteral("Todo lo que veas y registres será de la empresa que elijas.")) {
@@ -171,7 +171,7 @@ QCoro::Task<void> showCompanySwitcher(QWidget* context, qint64 currentId,
                                       QList<CompanySummary> companies) {
     QWidget* window = context ? context->window() : nullptr;
     auto build = [companies, currentId, window] {
-        return new _CompanySheet(companies, currentId, window);
+        return new CompanySheet(companies, currentId, window);
     };
     co_await app_sheet::showAppSheet<bool>(context, build);
 }

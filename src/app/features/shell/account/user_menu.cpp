@@ -18,9 +18,9 @@ namespace {
 
 // The account, this computer's printer (wide windows only: the More page lists it otherwise),
 // the appearance and the sign-out.
-class _UserSheet : public SheetPanel {
+class UserSheet : public SheetPanel {
 public:
-    explicit _UserSheet(bool wide) : SheetPanel(QStringLiteral("Tu cuenta")) {
+    explicit UserSheet(bool wide) : SheetPanel(QStringLiteral("Tu cuenta")) {
         setObjectName(QStringLiteral("userSheet"));
         body()->setSpacing(0);
         body()->addWidget(new AccountSection([this] {
@@ -41,7 +41,7 @@ namespace user_menu {
 
 QCoro::Task<void> showUserMenu(QWidget* context) {
     const bool wide = layout::isWideLayout(context);
-    co_await app_sheet::showAppSheet<bool>(context, [wide] { return new _UserSheet(wide); });
+    co_await app_sheet::showAppSheet<bool>(context, [wide] { return new UserSheet(wide); });
 }
 
 QString roleLine(const std::optional<TenantContext>& tenant,
