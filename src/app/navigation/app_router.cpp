@@ -2,6 +2,7 @@
 
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
+#include "navigation/paths.h"
 #include "platform/router/refresh_counter.h"
 #include "platform/router/shell_frame.h"
 #include "services/session/session_controller.h"
@@ -13,7 +14,7 @@ namespace navigation {
 
 namespace {
 
-const QString loginPath = QStringLiteral("/login");
+const QString loginPath = paths::login();
 
 router::FrameBuilder& shellFactory() {
     static router::FrameBuilder factory;
@@ -147,8 +148,20 @@ void setGateFactory(GateBuilder gate) {
     gateFactory() = std::move(gate);
 }
 
-void goTo(const QString& location) {
-    state::root().read(routerProvider)->go(location);
+void goTo(const QString& location, state::Container& container) {
+    container.read(routerProvider)->go(location);
+}
+
+void push(const QString& location, state::Container& container) {
+    container.read(routerProvider)->push(location);
+}
+
+void back(state::Container& container) {
+    const std::shared_ptr<router::Router> router = container.read(routerProvider);
+    if (router->canPop())
+        router->pop();
+    else
+        router->go(paths::home());
 }
 
 } // namespace navigation

@@ -36,7 +36,10 @@ using GateBuilder =
     std::function<QWidget*(const NavItem& item, bool platformOnly, std::function<QWidget*()> page)>;
 void setGateFactory(GateBuilder gate);
 
-// Moves the application's router (of state::root()) to the location.
-void goTo(const QString& location);
+// The one way code outside navigation/ moves the application: to a location; to a record's
+// page on top of the present one; back from it (to the panel when nothing is below).
+void goTo(const QString& location, state::Container& container = state::root());
+void push(const QString& location, state::Container& container = state::root());
+void back(state::Container& container = state::root());
 
 } // namespace navigation

@@ -1,6 +1,7 @@
 #include "navigation/page_table.h"
 
 #include "navigation/nav_items.h"
+#include "navigation/paths.h"
 
 #include <QHash>
 #include <QVariant>
@@ -15,9 +16,13 @@ QHash<QString, ScreenFactory>& factories() {
     return registered;
 }
 
-ScreenRow row(const char* path, const char* screen, ScreenArgument argument = ScreenArgument::none,
-              bool flag = false) {
-    return ScreenRow{QString::fromLatin1(path), QString::fromLatin1(screen), argument, flag};
+ScreenRow row(const QString& path, const char* screen,
+              ScreenArgument argument = ScreenArgument::none, bool flag = false) {
+    return ScreenRow{path, QString::fromLatin1(screen), argument, flag};
+}
+
+QString recordPattern(const QString& list) {
+    return list + QStringLiteral("/:id");
 }
 
 PlaceholderBuilder& placeholderFactory() {
@@ -45,54 +50,54 @@ void setPlaceholderFactory(PlaceholderBuilder placeholder) {
 const QList<ScreenRow>& screenRows() {
     using A = ScreenArgument;
     static const QList<ScreenRow> rows{
-        row("/dashboard", "DashboardScreen", A::query),
-        row("/dashboard/ventas", "SalesScreen", A::query),
-        row("/dashboard/clientes", "CustomersScreen", A::query),
-        row("/dashboard/caja", "CashScreen"),
-        row("/dashboard/ventas/nueva", "PosScreen"),
-        row("/dashboard/ventas/cobros-qr", "QrChargesScreen"),
-        row("/dashboard/inventario", "InventoryScreen", A::query),
-        row("/dashboard/catalogo", "ProductsScreen", A::query),
-        row("/dashboard/catalogo/categorias", "SimpleCatalogScreen", A::flag, false),
-        row("/dashboard/catalogo/unidades", "SimpleCatalogScreen", A::flag, true),
-        row("/dashboard/catalogo/personalizaciones", "ModifierGroupsScreen"),
-        row("/dashboard/descuentos", "DiscountsScreen"),
-        row("/dashboard/gastos", "ExpensesScreen"),
-        row("/dashboard/personal", "StaffScreen"),
-        row("/dashboard/plataforma/servidor", "ServerStatusScreen"),
-        row("/dashboard/reportes/productos", "ProductsReportScreen", A::query),
-        row("/dashboard/reportes", "ReportsScreen"),
-        row("/dashboard/reportes/clientes", "CustomersReportScreen"),
-        row("/dashboard/reportes/meses", "MonthsReportScreen"),
-        row("/dashboard/reportes/categorias", "CategoriesReportScreen"),
-        row("/dashboard/reportes/vendedores", "SellersReportScreen"),
-        row("/dashboard/reportes/horarios", "HoursReportScreen"),
-        row("/dashboard/reportes/pagos", "PaymentsReportScreen"),
-        row("/dashboard/pedidos-en-linea", "OnlineOrdersScreen"),
-        row("/dashboard/menu-digital", "DigitalMenuScreen"),
-        row("/dashboard/sucursales", "BranchesScreen"),
-        row("/dashboard/usuarios", "UsersScreen"),
-        row("/dashboard/empresa", "CompanyScreen"),
-        row("/dashboard/empresa/actividad", "ActivityScreen", A::flag, false),
-        row("/dashboard/empresa/ecommerce", "EcommerceScreen"),
-        row("/dashboard/perfil", "ProfileScreen"),
-        row("/dashboard/mas", "MoreScreen"),
-        row("/dashboard/plataforma/empresas", "CompaniesScreen"),
-        row("/dashboard/plataforma/actividad", "ActivityScreen", A::flag, true),
+        row(paths::home(), "DashboardScreen", A::query),
+        row(paths::sales(), "SalesScreen", A::query),
+        row(paths::customers(), "CustomersScreen", A::query),
+        row(paths::cash(), "CashScreen"),
+        row(paths::newSale(), "PosScreen"),
+        row(paths::qrCharges(), "QrChargesScreen"),
+        row(paths::inventory(), "InventoryScreen", A::query),
+        row(paths::products(), "ProductsScreen", A::query),
+        row(paths::categories(), "SimpleCatalogScreen", A::flag, false),
+        row(paths::units(), "SimpleCatalogScreen", A::flag, true),
+        row(paths::modifierGroups(), "ModifierGroupsScreen"),
+        row(paths::discounts(), "DiscountsScreen"),
+        row(paths::expenses(), "ExpensesScreen"),
+        row(paths::staff(), "StaffScreen"),
+        row(paths::serverStatus(), "ServerStatusScreen"),
+        row(paths::productsReport(), "ProductsReportScreen", A::query),
+        row(paths::reports(), "ReportsScreen"),
+        row(paths::customersReport(), "CustomersReportScreen"),
+        row(paths::monthsReport(), "MonthsReportScreen"),
+        row(paths::categoriesReport(), "CategoriesReportScreen"),
+        row(paths::sellersReport(), "SellersReportScreen"),
+        row(paths::hoursReport(), "HoursReportScreen"),
+        row(paths::paymentsReport(), "PaymentsReportScreen"),
+        row(paths::onlineOrders(), "OnlineOrdersScreen"),
+        row(paths::digitalMenu(), "DigitalMenuScreen"),
+        row(paths::branches(), "BranchesScreen"),
+        row(paths::users(), "UsersScreen"),
+        row(paths::company(), "CompanyScreen"),
+        row(paths::companyActivity(), "ActivityScreen", A::flag, false),
+        row(paths::ecommerce(), "EcommerceScreen"),
+        row(paths::profile(), "ProfileScreen"),
+        row(paths::more(), "MoreScreen"),
+        row(paths::platformCompanies(), "CompaniesScreen"),
+        row(paths::platformActivity(), "ActivityScreen", A::flag, true),
     };
     return rows;
 }
 
 const QList<DetailRoute>& detailRoutes() {
     static const QList<DetailRoute> routes{
-        {QStringLiteral("/dashboard/ventas/:id"), QStringLiteral("/dashboard/ventas"),
-         QStringLiteral("SaleDetailScreen"), QStringLiteral("Venta")},
-        {QStringLiteral("/dashboard/clientes/:id"), QStringLiteral("/dashboard/clientes"),
+        {recordPattern(paths::sales()), paths::sales(), QStringLiteral("SaleDetailScreen"),
+         QStringLiteral("Venta")},
+        {recordPattern(paths::customers()), paths::customers(),
          QStringLiteral("CustomerAccountScreen"), QStringLiteral("Cliente")},
-        {QStringLiteral("/dashboard/caja/:id"), QStringLiteral("/dashboard/caja"),
-         QStringLiteral("CashReportScreen"), QStringLiteral("Turno de caja")},
-        {QStringLiteral("/dashboard/personal/:id"), QStringLiteral("/dashboard/personal"),
-         QStringLiteral("WorkerScreen"), QStringLiteral("Trabajador")},
+        {recordPattern(paths::cash()), paths::cash(), QStringLiteral("CashReportScreen"),
+         QStringLiteral("Turno de caja")},
+        {recordPattern(paths::staff()), paths::staff(), QStringLiteral("WorkerScreen"),
+         QStringLiteral("Trabajador")},
     };
     return routes;
 }

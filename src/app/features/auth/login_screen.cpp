@@ -2,6 +2,7 @@
 
 #include "features/auth/brand_panel.h"
 #include "navigation/page_table.h"
+#include "navigation/paths.h"
 #include "platform/state/watch.h"
 #include "services/session/session_controller.h"
 #include "style/theme/app_theme.h"
@@ -83,7 +84,7 @@ protected:
 };
 
 const navigation::ScreenRegistration registration{
-    QStringLiteral("/login"), [](const navigation::ScreenArgs&) { return new LoginScreen; }};
+    paths::login(), [](const navigation::ScreenArgs&) { return new LoginScreen; }};
 
 } // namespace
 

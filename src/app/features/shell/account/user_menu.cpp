@@ -6,6 +6,7 @@
 #include "features/shell/account/account_section.h"
 #include "features/shell/account/logout_section.h"
 #include "navigation/app_router.h"
+#include "navigation/paths.h"
 #include "style/layout.h"
 #include "widgets/layers/layer.h"
 #include "widgets/sheets/app_sheet.h"
@@ -25,7 +26,7 @@ public:
         body()->setSpacing(0);
         body()->addWidget(new AccountSection([this] {
             layers::Layer::finishFrom(this);
-            navigation::goTo(QStringLiteral("/dashboard/perfil"));
+            navigation::goTo(paths::profile());
         }));
         if (wide)
             body()->addWidget(

@@ -12,6 +12,7 @@
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
+#include "navigation/paths.h"
 #include "services/api/api_error.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
@@ -46,9 +47,6 @@ namespace app_shell {
 
 namespace {
 
-const QString newSalePath = QStringLiteral("/dashboard/ventas/nueva");
-const QString panelPath = QStringLiteral("/dashboard");
-
 SearchHandler& searchHandler() {
     static SearchHandler handler;
     return handler;
@@ -70,9 +68,9 @@ bool isDetail(const QString& location) {
 }
 
 bool offersNewSale(const TenantContext& context, const QString& location) {
-    if (location == newSalePath || location == panelPath)
+    if (location == paths::newSale() || location == paths::home())
         return false;
-    const auto found = nav_items::itemFor(newSalePath);
+    const auto found = nav_items::itemFor(paths::newSale());
     return found && nav_items::canSee(found->item, context);
 }
 
@@ -105,7 +103,6 @@ constexpr int sideMenuWidth = 272;
 constexpr int headerButton = 44;
 constexpr int tabBarHeight = 64;
 constexpr int tabBarGap = 12;
-const QString morePath = QStringLiteral("/dashboard/mas");
 constexpr char32_t backGlyph = 0xE06E;
 constexpr char32_t searchGlyph = 0xE151;
 constexpr char32_t offlineIcon = 0xE1AF;
@@ -253,15 +250,8 @@ QWidget* AppShell::_buildHeader() {
     row->setSpacing(0);
 
     _back = new GlassIconButton(
-        backGlyph,
-        [this] {
-            auto router = _container.read(navigation::routerProvider);
-            if (router->canPop())
-                router->pop();
-            else
-                router->go(QStringLiteral("/dashboard"));
-        },
-        QStringLiteral("Volver"), headerButton, header);
+        backGlyph, [this] { navigation::back(_container); }, QStringLiteral("Volver"), headerButton,
+        header);
     _back->setObjectName(QStringLiteral("backButton"));
     row->addWidget(_back);
     row->addSpacing(12);
@@ -286,11 +276,7 @@ QWidget* AppShell::_buildHeader() {
     row->addSpacing(8);
 
     _newSale = new RainbowPill(
-        QStringLiteral("Nueva venta"),
-        [this] {
-            _container.read(navigation::routerProvider)
-                ->go(QStringLiteral("/dashboard/ventas/nueva"));
-        },
+        QStringLiteral("Nueva venta"), [this] { navigation::goTo(paths::newSale(), _container); },
         header);
     _newSale->setObjectName(QStringLiteral("newSalePill"));
     row->addWidget(_newSale);
@@ -491,13 +477,13 @@ void AppShell::_updateTabBar(bool show) {
     _tabBar = new GlassTabBar(tabs, index, !index.has_value(), _tabBarSlot);
     connect(_tabBar, &GlassTabBar::tabTapped, this, &AppShell::_onTab);
     connect(_tabBar, &GlassTabBar::moreTapped, this,
-            [this] { _container.read(navigation::routerProvider)->go(morePath); });
+            [this] { navigation::goTo(paths::more(), _container); });
     _tabBarSlot->layout()->addWidget(_tabBar);
     _tabBar->show();
 }
 
 void AppShell::_onTab(const AppTab& tab) {
-    _container.read(navigation::routerProvider)->go(tab.path);
+    navigation::goTo(tab.path, _container);
 }
 
 // Later, not now: the change may come from a tap on the menu or the bar itself.

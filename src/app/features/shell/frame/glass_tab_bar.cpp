@@ -1,5 +1,7 @@
 #include "features/shell/frame/glass_tab_bar.h"
 
+#include "navigation/paths.h"
+
 #include "features/shell/frame/tab_button.h"
 #include "style/reduced_motion.h"
 #include "style/theme/app_theme.h"
@@ -13,17 +15,13 @@
 
 namespace glass_tab_bar {
 
-namespace {
-
-const QString sellPath = QStringLiteral("/dashboard/ventas/nueva");
-
-} // namespace
+namespace {} // namespace
 
 Layout layoutFor(const QList<AppTab>& tabs, std::optional<int> selectedIndex, bool moreSelected) {
     Layout layout;
     int sellIndex = -1;
     for (int i = 0; i < tabs.size(); ++i) {
-        if (tabs[i].path == sellPath) {
+        if (tabs[i].path == paths::newSale()) {
             sellIndex = i;
             layout.sellTab = tabs[i];
             break;

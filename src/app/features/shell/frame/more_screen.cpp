@@ -9,6 +9,7 @@
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
+#include "navigation/paths.h"
 #include "services/session/session_data_providers.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/theme.h"
@@ -103,7 +104,7 @@ constexpr int brandTile = 52;
 constexpr qreal brandRadius = 14;
 
 const navigation::ScreenRegistration registration{
-    QStringLiteral("/dashboard/mas"), [](const navigation::ScreenArgs&) { return new MoreScreen; }};
+    paths::more(), [](const navigation::ScreenArgs&) { return new MoreScreen; }};
 
 // The app's logo on its white tile.
 class BrandTile : public QWidget {
@@ -189,7 +190,7 @@ MoreScreen::MoreScreen(state::Container& container, QWidget* parent)
 }
 
 void MoreScreen::_go(const QString& path) {
-    _container.read(navigation::routerProvider)->go(path);
+    navigation::goTo(path, _container);
 }
 
 void MoreScreen::_drop(QPointer<QWidget>& section) {
@@ -249,8 +250,7 @@ void MoreScreen::_build() {
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(
-        new AccountSection([this] { _go(QStringLiteral("/dashboard/perfil")); }, _container));
+    column->addWidget(new AccountSection([this] { _go(paths::profile()); }, _container));
     _companySlot = new QVBoxLayout;
     _companySlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(_companySlot);

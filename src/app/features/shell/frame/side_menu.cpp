@@ -5,6 +5,7 @@
 #include "features/shell/frame/side_menu_footer.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
+#include "navigation/paths.h"
 #include "services/session/session_data_providers.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
@@ -163,7 +164,7 @@ SideMenuEntry* SideMenu::entryFor(const QString& path) const {
 }
 
 void SideMenu::go(const QString& path) {
-    _container.read(navigation::routerProvider)->go(path);
+    navigation::goTo(path, _container);
 }
 
 void SideMenu::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #include "features/shell/frame/tab_bar.h"
 
 #include "navigation/nav_items.h"
+#include "navigation/paths.h"
 
 namespace tab_bar {
 
@@ -10,8 +11,8 @@ constexpr char32_t houseIcon = 0xE0F5;
 constexpr char32_t ellipsisIcon = 0xE0B6;
 
 // Each candidate borrows the icon of the catalogue entry with its path; "Inicio" has its own.
-AppTab candidate(const char* label, const char* path) {
-    AppTab tab{QString::fromUtf8(label), 0, QString::fromUtf8(path)};
+AppTab candidate(const char* label, const QString& path) {
+    AppTab tab{QString::fromUtf8(label), 0, path};
     if (const auto found = nav_items::itemFor(tab.path); found && found->item.icon)
         tab.icon = *found->item.icon;
     return tab;
@@ -20,12 +21,9 @@ AppTab candidate(const char* label, const char* path) {
 const QList<AppTab>& candidates() {
     static const QList<AppTab> tabs = [] {
         QList<AppTab> list{
-            candidate("Inicio", "/dashboard"),
-            candidate("Vender", "/dashboard/ventas/nueva"),
-            candidate("Ventas", "/dashboard/ventas"),
-            candidate("Caja", "/dashboard/caja"),
-            candidate("Productos", "/dashboard/catalogo"),
-            candidate("Clientes", "/dashboard/clientes"),
+            candidate("Inicio", paths::home()),        candidate("Vender", paths::newSale()),
+            candidate("Ventas", paths::sales()),       candidate("Caja", paths::cash()),
+            candidate("Productos", paths::products()), candidate("Clientes", paths::customers()),
         };
         list[0].icon = houseIcon;
         return list;
@@ -53,7 +51,7 @@ std::optional<int> indexOfPath(const QList<AppTab>& tabs, const QString& path) {
 } // namespace
 
 const AppTab& moreTab() {
-    static const AppTab tab{QStringLiteral("Más"), ellipsisIcon, QStringLiteral("/dashboard/mas")};
+    static const AppTab tab{QStringLiteral("Más"), ellipsisIcon, paths::more()};
     return tab;
 }
 

@@ -1,6 +1,7 @@
 #include "features/shell/gate/not_found_screen.h"
 
 #include "navigation/app_router.h"
+#include "navigation/paths.h"
 #include "widgets/inputs/app_button.h"
 
 namespace {
@@ -11,8 +12,7 @@ MessageScreen::Options backToPanel() {
     MessageScreen::Options options;
     auto* home = new AppButton(QStringLiteral("Volver al panel"));
     home->setObjectName(QStringLiteral("notFoundHome"));
-    QObject::connect(home, &QPushButton::clicked, home,
-                     [] { navigation::goTo(QStringLiteral("/dashboard")); });
+    QObject::connect(home, &QPushButton::clicked, home, [] { navigation::goTo(paths::home()); });
     options.actions << home;
     return options;
 }

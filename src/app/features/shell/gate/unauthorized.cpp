@@ -2,6 +2,7 @@
 
 #include "features/shell/gate/message_actions.h"
 #include "navigation/app_router.h"
+#include "navigation/paths.h"
 
 #include <QPushButton>
 
@@ -10,13 +11,11 @@ namespace {
 MessageScreen::Options pageActions() {
     auto* home = message_actions::primary(QStringLiteral("Volver al panel"),
                                           QStringLiteral("unauthorizedHome"));
-    QObject::connect(home, &QPushButton::clicked, home,
-                     [] { navigation::goTo(QStringLiteral("/dashboard")); });
+    QObject::connect(home, &QPushButton::clicked, home, [] { navigation::goTo(paths::home()); });
     // The point of sale has no role or module limit: everyone may open it.
     auto* sell =
         message_actions::outline(QStringLiteral("Ir a vender"), QStringLiteral("unauthorizedSell"));
-    QObject::connect(sell, &QPushButton::clicked, sell,
-                     [] { navigation::goTo(QStringLiteral("/dashboard/ventas/nueva")); });
+    QObject::connect(sell, &QPushButton::clicked, sell, [] { navigation::goTo(paths::newSale()); });
     MessageScreen::Options options;
     options.actions = QList<QWidget*>{home, sell};
     return options;

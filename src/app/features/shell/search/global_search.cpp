@@ -254,13 +254,14 @@ QCoro::Task<void> GlobalSearch::_fetch(QPointer<GlobalSearch> self, std::shared_
 
 void GlobalSearch::_open(const QString& target) {
     const global_search::OpenTarget where = global_search::openTarget(target);
-    const std::shared_ptr<router::Router> router = _container.read(navigation::routerProvider);
+    // The container outlives this search, which its layer may take away as it finishes.
+    state::Container& container = _container;
     if (!layers::Layer::finishFrom(this))
         return;
     if (where.push)
-        router->push(where.location);
+        navigation::push(where.location, container);
     else
-        router->go(where.location);
+        navigation::goTo(where.location, container);
 }
 
 void GlobalSearch::_clearResults() {

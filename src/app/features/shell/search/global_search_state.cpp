@@ -4,6 +4,7 @@
 #include "core/json/json.h"
 #include "core/money.h"
 #include "navigation/nav_items.h"
+#include "navigation/paths.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -13,8 +14,6 @@
 namespace global_search {
 
 namespace {
-
-const QString home = QStringLiteral("/dashboard");
 
 struct GroupKind {
     const char* type;
@@ -75,8 +74,8 @@ QList<ScreenMatch> screens(const std::optional<TenantContext>& context, const QS
 
 OpenTarget openTarget(const QString& target) {
     const QUrl url(target, QUrl::StrictMode);
-    if (!url.isValid() || !url.path().startsWith(home))
-        return {home, false};
+    if (!url.isValid() || !url.path().startsWith(paths::home()))
+        return {paths::home(), false};
     QString location = url.path(QUrl::FullyEncoded);
     if (url.hasQuery())
         location += QLatin1Char('?') + url.query(QUrl::FullyEncoded);
@@ -91,7 +90,7 @@ HitRow hitRow(const json::Value& hit, const QString& currency) {
     const json::Value& amount = json::at(hit, "amount");
     if (!amount.is_null())
         row.amount = money::formatMoney(money::toDecimal(amount), currency);
-    row.url = fields::text(hit, "url", home);
+    row.url = fields::text(hit, "url", paths::home());
     return row;
 }
 
