@@ -357,6 +357,52 @@ private slots:
         navigation::setNotFoundFactory({});
     }
 
+    // A screen's factory takes only the part of the location its route gives.
+    void screensGetTypedArguments() {
+        std::optional<navigation::RecordArgs> record;
+        std::optional<navigation::QueryArgs> query;
+        std::optional<navigation::FlagArgs> flag;
+        int plain = 0;
+        navigation::setScreen(QStringLiteral("/dashboard/clientes/:id"),
+                              [&record](const navigation::RecordArgs& args) {
+                                  record = args;
+                                  return new QLabel;
+                              });
+        navigation::setScreen(QStringLiteral("/dashboard/ventas"),
+                              [&query](const navigation::QueryArgs& args) {
+                                  query = args;
+                                  return new QLabel;
+                              });
+        navigation::setScreen(QStringLiteral("/dashboard/catalogo/unidades"),
+                              [&flag](const navigation::FlagArgs& args) {
+                                  flag = args;
+                                  return new QLabel;
+                              });
+        navigation::setScreen(QStringLiteral("/dashboard/caja"), [&plain] {
+            ++plain;
+            return new QLabel;
+        });
+        {
+            App app(true);
+            RouterView view(app.container.read(navigation::routerProvider));
+            app.router().go(QStringLiteral("/dashboard/clientes/7"));
+            QTRY_VERIFY(record);
+            QCOMPARE(record->id, 7);
+            app.router().go(QStringLiteral("/dashboard/ventas?status=PAID&search=ana"));
+            QTRY_VERIFY(query);
+            QCOMPARE(query->values.value(QStringLiteral("status")), QStringLiteral("PAID"));
+            QCOMPARE(query->text, QStringLiteral("status=PAID&search=ana"));
+            app.router().go(QStringLiteral("/dashboard/catalogo/unidades"));
+            QTRY_VERIFY(flag);
+            QVERIFY(flag->flag);
+            app.router().go(QStringLiteral("/dashboard/caja"));
+            QTRY_COMPARE(plain, 1);
+        }
+        for (const char* path : {"/dashboard/clientes/:id", "/dashboard/ventas",
+                                 "/dashboard/catalogo/unidades", "/dashboard/caja"})
+            navigation::setScreenFactory(QString::fromLatin1(path), {});
+    }
+
     void withoutAGateNoPageIsBuilt() {
         int built = 0;
         navigation::setScreenFactory(QStringLiteral("/dashboard/ventas"),

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -52,18 +53,62 @@ struct DetailRoute {
 };
 const QList<DetailRoute>& detailRoutes();
 
+// What a screen is opened with, by the kind of its route; a screen's factory takes one of them
+// (or nothing), never the whole ScreenArgs.
+struct QueryArgs {
+    // The location's query parameters and its text.
+    QMap<QString, QString> values;
+    QString text;
+};
+struct RecordArgs {
+    // The ":id" part as a decimal integer, 0 when it is not a number.
+    qint64 id = 0;
+};
+struct FlagArgs {
+    bool flag = false;
+};
+
 // Plugs a screen in for a catalogue path, a detail route's path ("/dashboard/ventas/:id") or
 // "/login", replacing the placeholder. An empty factory puts the placeholder back.
 void setScreenFactory(const QString& path, ScreenFactory factory);
+
+namespace detail {
+
+template <typename F> ScreenFactory typedFactory(F screen) {
+    if constexpr (std::is_invocable_v<F>)
+        return [screen = std::move(screen)](const ScreenArgs&) -> QWidget* { return screen(); };
+    else if constexpr (std::is_invocable_v<F, const QueryArgs&>)
+        return [screen = std::move(screen)](const ScreenArgs& args) -> QWidget* {
+            return screen(QueryArgs{args.query, args.queryText});
+        };
+    else if constexpr (std::is_invocable_v<F, const RecordArgs&>)
+        return [screen = std::move(screen)](const ScreenArgs& args) -> QWidget* {
+            return screen(RecordArgs{args.id});
+        };
+    else if constexpr (std::is_invocable_v<F, const FlagArgs&>)
+        return [screen = std::move(screen)](const ScreenArgs& args) -> QWidget* {
+            return screen(FlagArgs{args.flag});
+        };
+    else
+        return ScreenFactory(std::move(screen)); // the whole bag, for navigation's own tests
+}
+
+} // namespace detail
 
 // The page of a path whose screen has not been plugged in yet; until one is, a blank page.
 using PlaceholderBuilder = std::function<QWidget*(const NavItem& item)>;
 void setPlaceholderFactory(PlaceholderBuilder placeholder);
 
-// Registers a factory while a library loads: `static const navigation::ScreenRegistration r{...};`
+// Plugs in a screen whose factory takes nothing, QueryArgs, RecordArgs or FlagArgs.
+template <typename F> void setScreen(const QString& path, F screen) {
+    setScreenFactory(path, detail::typedFactory(std::move(screen)));
+}
+
+// Registers a screen while a library loads:
+// `static const navigation::ScreenRegistration r{paths::more(), [] { return new MoreScreen; }};`
 struct ScreenRegistration {
-    ScreenRegistration(const QString& path, ScreenFactory factory) {
-        setScreenFactory(path, std::move(factory));
+    template <typename F> ScreenRegistration(const QString& path, F screen) {
+        setScreen(path, std::move(screen));
     }
 };
 

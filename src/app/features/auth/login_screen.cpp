@@ -83,8 +83,7 @@ protected:
     }
 };
 
-const navigation::ScreenRegistration registration{
-    paths::login(), [](const navigation::ScreenArgs&) { return new LoginScreen; }};
+const navigation::ScreenRegistration registration{paths::login(), [] { return new LoginScreen; }};
 
 } // namespace
 

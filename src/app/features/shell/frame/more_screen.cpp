@@ -103,8 +103,7 @@ const QColor greyTile = QColor::fromRgba(0xFF8E8E93);
 constexpr int brandTile = 52;
 constexpr qreal brandRadius = 14;
 
-const navigation::ScreenRegistration registration{
-    paths::more(), [](const navigation::ScreenArgs&) { return new MoreScreen; }};
+const navigation::ScreenRegistration registration{paths::more(), [] { return new MoreScreen; }};
 
 // The app's logo on its white tile.
 class BrandTile : public QWidget {
