@@ -185,9 +185,8 @@ private slots:
         BarFixture fixture(tabs, 0, false);
         QList<AppTab> tapped;
         int more = 0;
-        connect(fixture.bar.get(), &GlassTabBar::tabTapped, this,
-                [&tapped](const AppTab& tab) { tapped << tab; });
-        connect(fixture.bar.get(), &GlassTabBar::moreTapped, this, [&more] { ++more; });
+        fixture.bar->setOnTab([&tapped](const AppTab& tab) { tapped << tab; });
+        fixture.bar->setOnMore([&more] { ++more; });
         QTest::mouseClick(fixture.bar->buttons()[1], Qt::LeftButton);
         QTest::mouseClick(fixture.bar->buttons()[2], Qt::LeftButton);
         QTest::mouseClick(fixture.bar->sellButton(), Qt::LeftButton);

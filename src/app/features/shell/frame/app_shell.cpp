@@ -475,9 +475,8 @@ void AppShell::_updateTabBar(bool show) {
         return;
     }
     _tabBar = new GlassTabBar(tabs, index, !index.has_value(), _tabBarSlot);
-    connect(_tabBar, &GlassTabBar::tabTapped, this, &AppShell::_onTab);
-    connect(_tabBar, &GlassTabBar::moreTapped, this,
-            [this] { navigation::goTo(paths::more(), _container); });
+    _tabBar->setOnTab([this](const AppTab& tab) { _onTab(tab); });
+    _tabBar->setOnMore([this] { navigation::goTo(paths::more(), _container); });
     _tabBarSlot->layout()->addWidget(_tabBar);
     _tabBar->show();
 }

@@ -200,10 +200,12 @@ void GlassTabBar::rebuild() {
         auto* button = new TabButton(
             tab.icon, tab.label, _layout.highlight == i,
             [this, tab, more] {
-                if (more)
-                    emit moreTapped();
-                else
-                    emit tabTapped(tab);
+                if (more) {
+                    if (_onMore)
+                        _onMore();
+                } else if (_onTab) {
+                    _onTab(tab);
+                }
             },
             track);
         _buttons << button;
@@ -216,7 +218,12 @@ void GlassTabBar::rebuild() {
         const AppTab sell = *_layout.sellTab;
         row->addSpacing(sellGap);
         _sell = new SellButton(
-            sell.icon, [this, sell] { emit tabTapped(sell); }, this);
+            sell.icon,
+            [this, sell] {
+                if (_onTab)
+                    _onTab(sell);
+            },
+            this);
         row->addWidget(_sell, 0, Qt::AlignVCenter);
     }
     showSelection(false);

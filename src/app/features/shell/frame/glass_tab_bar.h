@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class Glass;
@@ -62,15 +63,17 @@ public:
     static constexpr int slideMs = 420;
     static constexpr int fadeMs = 200;
 
-signals:
-    void tabTapped(const AppTab& tab);
-    void moreTapped();
+    // What a tap on a tab (the sell button included) and on "Más" asks for.
+    void setOnTab(std::function<void(const AppTab& tab)> onTab) { _onTab = std::move(onTab); }
+    void setOnMore(std::function<void()> onMore) { _onMore = std::move(onMore); }
 
 private:
     void rebuild();
     void showSelection(bool animate);
 
     QList<AppTab> _tabs;
+    std::function<void(const AppTab&)> _onTab;
+    std::function<void()> _onMore;
     std::optional<int> _selectedIndex;
     bool _moreSelected = false;
     glass_tab_bar::Layout _layout;
