@@ -3,7 +3,10 @@
 #include <QtTest>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,7 +43,42 @@ struct Range {
     QString from;
     QString to;
     bool operator==(const Range&) const = default;
+    friend size_t qHash(const Range& range, size_t seed) {
+        return qHashMulti(seed, range.from, range.to);
+    }
 };
+
+// Every argument lands in one of a few buckets, so equal hashes must still be told apart.
+struct Crowded {
+    int value = 0;
+    bool operator==(const Crowded&) const = default;
+    friend size_t qHash(const Crowded& crowded, size_t) { return size_t(crowded.value % 7); }
+};
+
+// Asks a family for `count` distinct arguments twice over and checks that it answers with one
+// provider per argument, built with that argument.
+template <typename Arg, typename Make> void checkManyMembers(int count, Make make) {
+    const state::Family<Arg, state::Provider<Arg>> family{"many",
+                                                          [](state::Ref&, Arg arg) { return arg; }};
+    std::vector<const state::Provider<Arg>*> first;
+    for (int i = 0; i < count; ++i)
+        first.push_back(&family(make(i)));
+
+    const std::set<const state::Provider<Arg>*> distinct(first.begin(), first.end());
+    QCOMPARE(int(distinct.size()), count);
+    int moved = 0;
+    for (int i = count - 1; i >= 0; --i)
+        moved += &family(make(i)) != first[i];
+    QCOMPARE(moved, 0);
+
+    std::vector<const state::Provider<Arg>*> visited;
+    family.forEach([&](const state::Provider<Arg>& member) { visited.push_back(&member); });
+    QVERIFY(visited == first); // in the order first asked for
+
+    state::Container container;
+    for (int i : {0, count / 2, count - 1})
+        QVERIFY(container.read(family(make(i))) == make(i));
+}
 
 } // namespace
 
@@ -196,6 +234,32 @@ private slots:
         container.notifier(broken).set(false);
         QCOMPARE(container.read(reader), 4);
         QCOMPARE(values, QList<int>{4});
+    }
+
+    void aFamilyKeepsOneProviderPerArgumentAmongMany_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"integers", "texts", "pairs", "structs", "colliding structs"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void aFamilyKeepsOneProviderPerArgumentAmongMany() {
+        QFETCH(QString, kind);
+        constexpr int count = 10000;
+        if (kind == "integers")
+            checkManyMembers<qint64>(count, [](int i) { return qint64(i) * 1000003; });
+        else if (kind == "texts")
+            checkManyMembers<QString>(count,
+                                      [](int i) { return QStringLiteral("item %1").arg(i); });
+        else if (kind == "pairs")
+            checkManyMembers<std::pair<qint64, QString>>(count, [](int i) {
+                return std::pair<qint64, QString>(i % 100, QString::number(i / 100));
+            });
+        else if (kind == "structs")
+            checkManyMembers<Range>(count, [](int i) {
+                return Range{QString::number(i % 10), QString::number(i)};
+            });
+        else
+            checkManyMembers<Crowded>(count, [](int i) { return Crowded{i}; });
     }
 
     void aCycleIsReportedAsAnError() {

@@ -1,4 +1,7 @@
+#include "models/product.h"
 #include "platform/state/state.h"
+
+#include "support/json_text.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -94,6 +97,12 @@ QCoro::Task<int> forCompany(state::Ref ref, const state::NotifierProvider<Compan
 QCoro::Task<QString> itemName(state::Ref, int id) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return QStringLiteral("item %1").arg(id);
+}
+
+// What the server answers now, read as a model after a turn of the event loop.
+QCoro::Task<Product> fetchProduct(state::Ref, const json::Value* answer) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return Product::fromJson(*answer);
 }
 
 // Fetches through its own answers; save replaces the state without a fetch.
@@ -393,6 +402,53 @@ private slots:
         one.close();
         QTRY_VERIFY(!container.contains(item(1)));
         QVERIFY(container.contains(item(2)));
+    }
+
+    // A screen watches the model an async provider holds; reloading it to an equal model must
+    // not make the screen render again.
+    void aReloadToAnEqualModelNotifiesNoOne_data() {
+        QTest::addColumn<QString>("reloaded");
+        QTest::addColumn<int>("notified");
+        const QString first = "{'id': 12, 'name': 'Café', 'price': '10.00',"
+                              " 'variants': [{'id': 1, 'name': 'Grande', 'price_delta': '2.00'}]}";
+        QTest::newRow("the same answer") << first << 0;
+        QTest::newRow("the same model in another key order")
+            << "{'name': 'Café', 'id': 12, 'price': '10.00',"
+               " 'variants': [{'price_delta': '2.00', 'id': 1, 'name': 'Grande'}]}"
+            << 0;
+        QTest::newRow("another price")
+            << "{'id': 12, 'name': 'Café', 'price': '11.00',"
+               " 'variants': [{'id': 1, 'name': 'Grande', 'price_delta': '2.00'}]}"
+            << 1;
+        QTest::newRow("another variant price")
+            << "{'id': 12, 'name': 'Café', 'price': '10.00',"
+               " 'variants': [{'id': 1, 'name': 'Grande', 'price_delta': '2.50'}]}"
+            << 1;
+    }
+
+    void aReloadToAnEqualModelNotifiesNoOne() {
+        QFETCH(QString, reloaded);
+        QFETCH(int, notified);
+        json::Value answer =
+            support::parse("{'id': 12, 'name': 'Café', 'price': '10.00',"
+                           " 'variants': [{'id': 1, 'name': 'Grande', 'price_delta': '2.00'}]}");
+        const state::AsyncProvider<Product> product{
+            "product", [&](state::Ref ref) { return fetchProduct(ref, &answer); }};
+        const state::Provider<std::optional<Product>> shown{
+            "shown", [&](state::Ref& ref) { return ref.watch(product).value(); }};
+        state::Container container;
+        int changes = 0;
+        auto subscription =
+            container.listen(shown, [&](const std::optional<Product>&) { ++changes; });
+        QTRY_COMPARE(changes, 1); // the first answer
+        QCOMPARE(container.read(shown)->name(), QStringLiteral("Café"));
+
+        answer = support::parse(reloaded);
+        container.invalidate(product);
+        QVERIFY(container.read(product).isRefreshing());
+        QTRY_VERIFY(!container.read(product).isLoading());
+        QCOMPARE(changes - 1, notified);
+        QCOMPARE(*container.read(shown), Product::fromJson(answer));
     }
 
     void aContainerCanGoWhileBuildsArePending() {

@@ -23,6 +23,8 @@ public:
     const std::optional<QString>& created() const { return _created; }
     const QString& createdBy() const { return _createdBy; }
 
+    bool operator==(const CashMovement&) const = default;
+
 private:
     qint64 _id = 0;
     QString _type = QStringLiteral("IN");
@@ -41,11 +43,15 @@ public:
         // A payment-method code.
         QString method = QStringLiteral("OTHER");
         QString total = QStringLiteral("0");
+
+        bool operator==(const MethodSales&) const = default;
     };
 
     struct CountTotal {
         qint64 count = 0;
         QString total = QStringLiteral("0");
+
+        bool operator==(const CountTotal&) const = default;
     };
 
     CashSession() = default;
@@ -84,6 +90,8 @@ public:
     const CountTotal& salesPayroll() const { return _salesPayroll; }
 
     bool isOpen() const;
+
+    bool operator==(const CashSession&) const = default;
 
 private:
     static CountTotal _countTotal(const json::Value& value);
@@ -130,6 +138,8 @@ public:
     // Counted at the last close.
     const std::optional<QString>& lastCloseAmount() const { return _lastCloseAmount; }
     const std::optional<QString>& lastClosedBy() const { return _lastClosedBy; }
+
+    bool operator==(const CashRegisterState&) const = default;
 
 private:
     qint64 _id = 0;

@@ -19,6 +19,8 @@ public:
     qint64 id() const { return _id; }
     const QString& name() const { return _name; }
 
+    bool operator==(const Category&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name;
@@ -33,6 +35,8 @@ public:
     qint64 id() const { return _id; }
     const QString& name() const { return _name; }
     const QString& symbol() const { return _symbol; }
+
+    bool operator==(const Unit&) const = default;
 
 private:
     qint64 _id = 0;
@@ -49,6 +53,8 @@ public:
     qint64 id() const { return _id; }
     const QString& name() const { return _name; }
     bool isDefault() const { return _isDefault; }
+
+    bool operator==(const BranchOption&) const = default;
 
 private:
     qint64 _id = 0;
@@ -75,6 +81,8 @@ public:
 
     bool sellsFrom(qint64 branchId) const;
 
+    bool operator==(const WarehouseOption&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name;
@@ -97,6 +105,8 @@ public:
     const std::optional<QString>& hint() const { return _hint; }
     // The shop's walk-in customer.
     bool isWalkIn() const { return _isWalkIn; }
+
+    bool operator==(const CustomerOption&) const = default;
 
 private:
     qint64 _id = 0;

@@ -36,6 +36,8 @@ public:
     // Accepted when the company lists none.
     static const QStringList& defaultPaymentMethods();
 
+    bool operator==(const Company&) const = default;
+
 private:
     QString _slug;
     std::optional<QString> _openedOn;

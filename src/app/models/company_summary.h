@@ -19,6 +19,8 @@ public:
     // Owner when the server names no role or one the client does not know.
     OrgRole role() const { return _role; }
 
+    bool operator==(const CompanySummary&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name;

@@ -33,6 +33,8 @@ public:
     // "CI 123-1B · 777": the document and the phone, those present; absent when neither is.
     std::optional<QString> hint() const;
 
+    bool operator==(const Customer&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name = QStringLiteral("—");
@@ -61,6 +63,8 @@ public:
     const std::optional<QString>& phone() const { return _phone; }
     const QString& debt() const { return _debt; }
 
+    bool operator==(const Debtor&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name = QStringLiteral("—");
@@ -82,6 +86,8 @@ public:
     // Customer id to debt text; a customer listed twice keeps the later row's debt.
     QMap<qint64, QString> debtByCustomer() const;
 
+    bool operator==(const Debtors&) const = default;
+
 private:
     std::vector<Debtor> _data;
     QString _totalDebt = QStringLiteral("0");
@@ -101,6 +107,8 @@ public:
     const std::optional<QString>& paidAt() const { return _paidAt; }
     const std::optional<QString>& notes() const { return _notes; }
     const QString& createdBy() const { return _createdBy; }
+
+    bool operator==(const DebtPayment&) const = default;
 
 private:
     qint64 _id = 0;
@@ -130,6 +138,8 @@ public:
     const QString& branchName() const { return _branchName; }
     const std::vector<DebtPayment>& payments() const { return _payments; }
 
+    bool operator==(const DebtSale&) const = default;
+
 private:
     qint64 _id = 0;
     QString _code = QStringLiteral("—");
@@ -153,6 +163,8 @@ public:
     // The customer's total debt.
     const QString& debt() const { return _debt; }
     const std::vector<DebtSale>& sales() const { return _sales; }
+
+    bool operator==(const CustomerAccount&) const = default;
 
 private:
     QString _name = QStringLiteral("—");

@@ -17,6 +17,8 @@ public:
         qint64 count = 0;
         QString day;
         QString total = QStringLiteral("0");
+
+        bool operator==(const DayRow&) const = default;
     };
 
     struct PaymentMethodRow {
@@ -24,6 +26,8 @@ public:
         // A code of `labels::paymentMethodLabels`.
         QString method = QStringLiteral("OTHER");
         QString total = QStringLiteral("0");
+
+        bool operator==(const PaymentMethodRow&) const = default;
     };
 
     struct ProductRow {
@@ -31,6 +35,8 @@ public:
         QString name = QStringLiteral("—");
         QString quantity = QStringLiteral("0");
         QString total = QStringLiteral("0");
+
+        bool operator==(const ProductRow&) const = default;
     };
 
     struct CollectionRow {
@@ -38,22 +44,30 @@ public:
         // A payment-method code, or "CREDIT" or "PAYROLL" for sales not collected at once.
         QString key = QStringLiteral("OTHER");
         QString total = QStringLiteral("0");
+
+        bool operator==(const CollectionRow&) const = default;
     };
 
     struct BranchRow {
         qint64 count = 0;
         QString name = QStringLiteral("—");
         QString total = QStringLiteral("0");
+
+        bool operator==(const BranchRow&) const = default;
     };
 
     struct ModifierOptionRow {
         QString name = QStringLiteral("—");
         QString quantity = QStringLiteral("0");
+
+        bool operator==(const ModifierOptionRow&) const = default;
     };
 
     struct ModifierGroupRow {
         QString group = QStringLiteral("—");
         std::vector<ModifierOptionRow> options;
+
+        bool operator==(const ModifierGroupRow&) const = default;
     };
 
     DashboardReport() = default;
@@ -94,6 +108,8 @@ public:
     // The margin as a share of the tracked revenue, or of the whole revenue when the answer
     // tells no tracked revenue; absent without a margin.
     std::optional<money::Decimal> marginPercent() const;
+
+    bool operator==(const DashboardReport&) const = default;
 
 private:
     QString _from;

@@ -28,6 +28,8 @@ public:
     // Up to two upper-case letters for the avatar; "?" when there is nothing to take them from.
     QString initials() const;
 
+    bool operator==(const MyProfile&) const = default;
+
 private:
     qint64 _id = 0;
     QString _username;

@@ -24,4 +24,6 @@ template <class T> struct Paginated {
         result.pageCount = fields::integer(answer, "pageCount", 1);
         return result;
     }
+
+    bool operator==(const Paginated&) const = default;
 };

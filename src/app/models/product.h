@@ -21,6 +21,8 @@ public:
     bool isDefault() const { return _isDefault; }
     bool enabled() const { return _enabled; }
 
+    bool operator==(const ProductVariant&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name;
@@ -41,6 +43,8 @@ public:
     const QString& priceDelta() const { return _priceDelta; }
     // Order within the group.
     qint64 position() const { return _position; }
+
+    bool operator==(const ModifierOption&) const = default;
 
 private:
     qint64 _id = 0;
@@ -74,6 +78,8 @@ public:
     // "Opcional", "Opcional, hasta 3", "Elige 2" or "Elige de 1 a 3".
     QString rule() const;
 
+    bool operator==(const ProductModifierGroup&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name;
@@ -95,6 +101,8 @@ public:
     const QString& name() const { return _name; }
     qint64 productId() const { return _productId; }
     const QString& quantity() const { return _quantity; }
+
+    bool operator==(const ComboComponent&) const = default;
 
 private:
     QString _name;
@@ -146,6 +154,8 @@ public:
     // A group whose options were all filtered out asks nothing of the seller.
     bool hasModifiers() const;
     bool isService() const;
+
+    bool operator==(const Product&) const = default;
 
 private:
     qint64 _id = 0;

@@ -21,6 +21,8 @@ public:
     // Quantities of the product's unit may have decimals.
     bool allowsDecimals() const { return _allowsDecimals; }
 
+    bool operator==(const ProductOption&) const = default;
+
 private:
     qint64 _id = 0;
     QString _code;

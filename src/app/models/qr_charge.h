@@ -51,6 +51,8 @@ public:
     static const labels::CodeTable& environmentLabels();
     static const labels::CodeTable& settledViaLabels();
 
+    bool operator==(const QrCharge&) const = default;
+
 private:
     qint64 _id = 0;
     QString _transactionId;

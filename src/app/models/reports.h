@@ -16,6 +16,8 @@ struct BranchScope {
     std::optional<qint64> id;
     // The server fixed the report to that branch.
     bool locked = false;
+
+    bool operator==(const BranchScope&) const = default;
 };
 
 // Cost and margin of the revenue whose margin is tracked, beside the revenue whose is not.
@@ -24,6 +26,8 @@ struct TrackedMargin {
     QString margin = QStringLiteral("0");
     QString revenue = QStringLiteral("0");
     QString untrackedRevenue = QStringLiteral("0");
+
+    bool operator==(const TrackedMargin&) const = default;
 };
 
 // Read from the top level of any report answer.
@@ -44,6 +48,8 @@ public:
         QString revenue = QStringLiteral("0");
         qint64 salesCount = 0;
         reports::TrackedMargin trackedMargin;
+
+        bool operator==(const MonthRow&) const = default;
     };
 
     MonthsReport() = default;
@@ -55,6 +61,8 @@ public:
     qint64 salesCount() const { return _salesCount; }
     const std::vector<MonthRow>& months() const { return _months; }
     const reports::BranchScope& branch() const { return _branch; }
+
+    bool operator==(const MonthsReport&) const = default;
 
 private:
     QString _revenue = QStringLiteral("0");
@@ -74,6 +82,8 @@ public:
         qint64 salesCount = 0;
         // 1 for Monday to 7 for Sunday.
         qint64 weekday = 1;
+
+        bool operator==(const WeekdayRow&) const = default;
     };
 
     struct HourRow {
@@ -81,6 +91,8 @@ public:
         qint64 hour = 0;
         QString revenue = QStringLiteral("0");
         qint64 salesCount = 0;
+
+        bool operator==(const HourRow&) const = default;
     };
 
     HoursReport() = default;
@@ -90,6 +102,8 @@ public:
     const std::vector<WeekdayRow>& byWeekday() const { return _byWeekday; }
     const std::vector<HourRow>& byHour() const { return _byHour; }
     const reports::BranchScope& branch() const { return _branch; }
+
+    bool operator==(const HoursReport&) const = default;
 
 private:
     std::vector<WeekdayRow> _byWeekday;
@@ -111,6 +125,8 @@ public:
         // Margin and revenue of the products whose cost is known.
         std::optional<QString> trackedMargin;
         std::optional<QString> trackedRevenue;
+
+        bool operator==(const CategoryRow&) const = default;
     };
 
     CategoriesReport() = default;
@@ -121,6 +137,8 @@ public:
     const QString& revenue() const { return _revenue; }
     const std::vector<CategoryRow>& categories() const { return _categories; }
     const reports::BranchScope& branch() const { return _branch; }
+
+    bool operator==(const CategoriesReport&) const = default;
 
 private:
     QString _revenue = QStringLiteral("0");
@@ -139,6 +157,8 @@ public:
         // Absent for sales that came in with nobody at the counter.
         std::optional<qint64> userId;
         std::optional<QString> username;
+
+        bool operator==(const SellerRow&) const = default;
     };
 
     SellersReport() = default;
@@ -149,6 +169,8 @@ public:
     const QString& revenue() const { return _revenue; }
     const std::vector<SellerRow>& sellers() const { return _sellers; }
     const reports::BranchScope& branch() const { return _branch; }
+
+    bool operator==(const SellersReport&) const = default;
 
 private:
     QString _revenue = QStringLiteral("0");

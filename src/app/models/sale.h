@@ -37,6 +37,8 @@ public:
     bool cancelled() const;
     bool onCredit() const;
 
+    bool operator==(const Sale&) const = default;
+
 private:
     qint64 _id = 0;
     QString _code = QStringLiteral("—");
@@ -73,6 +75,8 @@ public:
     const QString& discount() const { return _discount; }
     const QString& total() const { return _total; }
 
+    bool operator==(const SaleItem&) const = default;
+
 private:
     QStringList _modifiers;
     QStringList _components;
@@ -102,6 +106,8 @@ public:
     const std::optional<QString>& payerAccount() const { return _payerAccount; }
     const std::optional<QString>& bankTransactionId() const { return _bankTransactionId; }
 
+    bool operator==(const SaleQrPayment&) const = default;
+
 private:
     QString _transactionId;
     QString _environment = QStringLiteral("TEST");
@@ -119,6 +125,8 @@ public:
     struct PaymentPart {
         QString amount = QStringLiteral("0");
         QString method = QStringLiteral("OTHER");
+
+        bool operator==(const PaymentPart&) const = default;
     };
 
     // A change of payment method after the sale.
@@ -127,6 +135,8 @@ public:
         QString by = QStringLiteral("—");
         QString from;
         QString to;
+
+        bool operator==(const PaymentCorrection&) const = default;
     };
 
     SaleDetail() = default;
@@ -150,6 +160,8 @@ public:
     // The shift that took the sale is still open.
     bool cashSessionOpen() const { return _cashSessionOpen; }
     const std::vector<PaymentCorrection>& paymentCorrections() const { return _paymentCorrections; }
+
+    bool operator==(const SaleDetail&) const = default;
 
 private:
     Sale _sale;

@@ -42,6 +42,8 @@ public:
     std::optional<qint64> membershipId() const { return _membershipId; }
     const std::optional<QString>& username() const { return _username; }
 
+    bool operator==(const Worker&) const = default;
+
 private:
     qint64 _id = 0;
     QString _name = QStringLiteral("—");
@@ -86,6 +88,8 @@ public:
     // The worker charged it to the account personally.
     bool selfRecorded() const { return _selfRecorded; }
 
+    bool operator==(const WorkerEntry&) const = default;
+
 private:
     qint64 _id = 0;
     QString _type = QStringLiteral("ADJUSTMENT");
@@ -114,6 +118,8 @@ public:
     const QString& paid() const { return _paid; }
     const std::optional<QString>& paidAt() const { return _paidAt; }
     const QString& createdBy() const { return _createdBy; }
+
+    bool operator==(const WorkerSettlement&) const = default;
 
 private:
     qint64 _id = 0;
@@ -144,6 +150,8 @@ public:
     qint64 customerDebtCount() const { return _customerDebtCount; }
     const QString& customerDebtTotal() const { return _customerDebtTotal; }
 
+    bool operator==(const WorkerDetail&) const = default;
+
 private:
     Worker _worker;
     QString _suggestedPeriod;
@@ -168,6 +176,8 @@ public:
     const QString& available() const { return _available; }
     // The worker is the signed-in user.
     bool isMe() const { return _isMe; }
+
+    bool operator==(const WorkerOption&) const = default;
 
 private:
     qint64 _id = 0;

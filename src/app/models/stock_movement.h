@@ -36,6 +36,8 @@ public:
     // The type's label, or the code itself when the table lacks it.
     QString typeLabel() const;
 
+    bool operator==(const StockMovement&) const = default;
+
 private:
     qint64 _id = 0;
     QString _type;

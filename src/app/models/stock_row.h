@@ -26,6 +26,8 @@ public:
     const std::optional<QString>& unitSymbol() const { return _unitSymbol; }
     const std::optional<QString>& categoryName() const { return _categoryName; }
 
+    bool operator==(const StockRow&) const = default;
+
 private:
     bool _loaded = true;
     qint64 _id = 0;

@@ -14,6 +14,8 @@ public:
     struct Warehouse {
         qint64 id = 0;
         QString name;
+
+        bool operator==(const Warehouse&) const = default;
     };
 
     StoreSettings();
@@ -39,6 +41,8 @@ public:
     const std::optional<QString>& paymentsUnavailableReason() const {
         return _paymentsUnavailableReason;
     }
+
+    bool operator==(const StoreSettings&) const = default;
 
 private:
     bool _acceptsOrders = false;

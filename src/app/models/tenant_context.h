@@ -41,6 +41,8 @@ public:
     // No exception for platform staff: a module that is off for the company is off for them too.
     bool hasFeature(Feature feature) const;
 
+    bool operator==(const TenantContext&) const = default;
+
 private:
     std::optional<qint64> _userId;
     std::optional<QString> _username;

@@ -27,6 +27,8 @@ struct Found {
     NavItem item;
     // The item's group is for platform staff only.
     bool platformOnly = false;
+
+    bool operator==(const Found&) const = default;
 };
 
 // Exact path text, no prefix matching: a group's items before their children, then the item

@@ -28,6 +28,8 @@ struct ScreenArgs {
     qint64 id = 0;
     // The units flag of the simple catalogue, the platform-wide flag of the activity log.
     bool flag = false;
+
+    bool operator==(const ScreenArgs&) const = default;
 };
 
 using ScreenFactory = std::function<QWidget*(const ScreenArgs&)>;
@@ -39,6 +41,8 @@ struct ScreenRow {
     QString screen;
     ScreenArgument argument = ScreenArgument::none;
     bool flag = false;
+
+    bool operator==(const ScreenRow&) const = default;
 };
 
 // The catalogue paths with the screen each shows, in the order they are looked up.
@@ -50,6 +54,8 @@ struct DetailRoute {
     QString listPath; // "/dashboard/ventas"
     QString screen;
     QString title;
+
+    bool operator==(const DetailRoute&) const = default;
 };
 const QList<DetailRoute>& detailRoutes();
 

@@ -25,12 +25,16 @@ template <class T> struct Result {
         result.offline = offline;
         return result;
     }
+
+    bool operator==(const Result&) const = default;
 };
 
 template <> struct Result<void> {
     bool ok = false;
     QString error;
     bool offline = false;
+
+    bool operator==(const Result&) const = default;
 
     static Result success() {
         Result result;

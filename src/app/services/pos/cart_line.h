@@ -35,6 +35,11 @@ public:
 
     CartLine copyWith(money::Decimal quantity) const;
 
+    // Copies share their body, so most comparisons stop at the pointer.
+    bool operator==(const CartLine& other) const {
+        return _quantity == other._quantity && (_body == other._body || *_body == *other._body);
+    }
+
 private:
     struct Body {
         Product product;
@@ -42,6 +47,8 @@ private:
         std::vector<PickedModifier> modifiers;
         QString key;
         money::Decimal unitPrice;
+
+        bool operator==(const Body&) const = default;
     };
 
     CartLine(std::shared_ptr<const Body> body, money::Decimal quantity);

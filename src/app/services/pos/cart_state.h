@@ -107,6 +107,19 @@ public:
     // How the cart reads a typed amount.
     static money::Decimal typedAmount(const QString& text);
 
+    // Over every field below: a field added to the cart must be added here too.
+    bool operator==(const CartState& other) const {
+        return (_lines == other._lines || *_lines == *other._lines) &&
+               _customerId == other._customerId && _customerName == other._customerName &&
+               _customerIsWalkIn == other._customerIsWalkIn && _paymentTerm == other._paymentTerm &&
+               _paymentMethod == other._paymentMethod && _discount == other._discount &&
+               _paid == other._paid && _notes == other._notes &&
+               _idempotencyKey == other._idempotencyKey && _workerId == other._workerId &&
+               _workerName == other._workerName && _discountCode == other._discountCode &&
+               _codeDiscount == other._codeDiscount && _parts == other._parts &&
+               _touchedParts == other._touchedParts;
+    }
+
 private:
     money::Decimal _discountWithin(const money::Decimal& subtotal) const;
 

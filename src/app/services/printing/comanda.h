@@ -15,6 +15,8 @@ struct ComandaItem {
     QString name;
     // Modifiers and combo contents, one printed line each.
     QStringList details;
+
+    bool operator==(const ComandaItem&) const = default;
 };
 
 // A kitchen ticket ready to print.
@@ -29,6 +31,8 @@ struct Comanda {
     std::optional<QString> customer;
     std::optional<QString> attendant;
     std::optional<QString> notes;
+
+    bool operator==(const Comanda&) const = default;
 };
 
 namespace comanda {

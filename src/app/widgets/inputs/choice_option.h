@@ -11,6 +11,8 @@ template <typename T> struct ChoiceOption {
     std::optional<char32_t> icon;
     QString label;
     T value;
+
+    bool operator==(const ChoiceOption&) const = default;
 };
 
 // The index of the first option whose value equals `value`; none when nothing matches.

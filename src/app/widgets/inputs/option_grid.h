@@ -19,6 +19,8 @@ public:
     struct Item {
         QString label;
         std::optional<char32_t> icon;
+
+        bool operator==(const Item&) const = default;
     };
 
     OptionGrid(QList<Item> items, std::optional<int> chosen, std::function<void(int)> onTapped,

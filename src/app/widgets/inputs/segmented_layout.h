@@ -19,6 +19,8 @@ struct Widths {
     QList<qreal> widths;
     // The natural widths do not fit: the track is wider than its place and scrolls.
     bool scrolls = false;
+
+    bool operator==(const Widths&) const = default;
 };
 
 // Segment widths for a track at most maxWidth wide (none: unbounded).

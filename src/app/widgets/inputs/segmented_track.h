@@ -21,6 +21,8 @@ public:
     struct Segment {
         QString label;
         std::optional<char32_t> icon;
+
+        bool operator==(const Segment&) const = default;
     };
 
     SegmentedTrack(QList<Segment> segments, std::optional<int> chosen,

@@ -24,6 +24,8 @@ struct Layout {
     QList<AppTab> barTabs;
     // The highlighted slot of barTabs; none on the point of sale and with nothing selected.
     std::optional<int> highlight;
+
+    bool operator==(const Layout&) const = default;
 };
 
 Layout layoutFor(const QList<AppTab>& tabs, std::optional<int> selectedIndex, bool moreSelected);

@@ -49,6 +49,8 @@ struct HitRow {
     std::optional<QString> badge;
     std::optional<QString> amount; // formatted in the company's currency
     QString url;
+
+    bool operator==(const HitRow&) const = default;
 };
 
 HitRow hitRow(const json::Value& hit, const QString& currency);
@@ -59,6 +61,8 @@ struct HitGroup {
     QString title;
     char32_t icon = 0;
     std::vector<json::Value> hits;
+
+    bool operator==(const HitGroup&) const = default;
 };
 
 // Products, customers, sales, users and branches, each only when it has hits; hits of any other
@@ -79,6 +83,8 @@ public:
     std::optional<int> begin(const QString& text);
     // The answer of request `request`; false, and nothing changed, when a later call came since.
     bool finish(int request, const Result<json::Value>& answer);
+
+    bool operator==(const GlobalSearchState&) const = default;
 
 private:
     QString _query;
