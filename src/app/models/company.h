@@ -15,7 +15,6 @@ public:
     Company();
 
     static Company fromJson(const json::Value& value);
-    bool operator==(const Company&) const = default;
 
     const QString& slug() const { return _slug; }
     // Calendar date (yyyy-MM-dd) the company started operating, else the day it was created.

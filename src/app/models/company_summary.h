@@ -12,7 +12,6 @@ public:
     CompanySummary();
 
     static CompanySummary fromJson(const json::Value& value);
-    bool operator==(const CompanySummary&) const = default;
 
     qint64 id() const { return _id; }
     const QString& name() const { return _name; }

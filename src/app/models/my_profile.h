@@ -13,7 +13,6 @@ public:
     MyProfile() = default;
 
     static MyProfile fromJson(const json::Value& value);
-    bool operator==(const MyProfile&) const = default;
 
     qint64 id() const { return _id; }
     const QString& username() const { return _username; }

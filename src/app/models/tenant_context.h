@@ -19,7 +19,6 @@ public:
     TenantContext() = default;
 
     static TenantContext fromJson(const json::Value& value);
-    bool operator==(const TenantContext&) const = default;
 
     std::optional<qint64> userId() const { return _userId; }
     std::optional<QString> username() const { return _username; }
