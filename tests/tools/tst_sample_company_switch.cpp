@@ -3,6 +3,7 @@
 #include "features/shell/account/company_switcher.h"
 #include "features/shell/account/user_menu.h"
 #include "features/shell/frame/app_shell.h"
+#include "features/shell/frame/side_menu.h"
 #include "navigation/app_router.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
@@ -23,6 +24,7 @@
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -136,6 +138,13 @@ private slots:
         QVERIFY(onCustomers());
         QCOMPARE(contextCompany(), std::optional<qint64>(1));
         QTRY_COMPARE(switcher()->companyName(), QStringLiteral("Comercial Illimani"));
+        QPointer<SideMenu> menu = app->findChild<AppShell*>()->sideMenu();
+        QVERIFY(menu);
+        QList<app_shell::View::Status> statuses;
+        const state::Subscription seen =
+            container->listen(app_shell::viewProvider, [&statuses](const app_shell::View& view) {
+                statuses << view.status;
+            });
 
         QVERIFY(choose(2));
         QTRY_COMPARE(toast(), QStringLiteral("Ahora estás en Salteñería El Prado"));
@@ -145,6 +154,12 @@ private slots:
         QTRY_COMPARE(switcher()->companyName(), QStringLiteral("Salteñería El Prado"));
         QCOMPARE(router().location().path(), QStringLiteral("/dashboard/clientes"));
         QCOMPARE(store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
+        // The new company's context came from loading: the brand loader stood in, and the menu
+        // of the old company is gone for one built anew.
+        QVERIFY(statuses.contains(app_shell::View::Status::loading));
+        QCOMPARE(statuses.last(), app_shell::View::Status::ready);
+        QTRY_VERIFY(!menu);
+        QVERIFY(app->findChild<AppShell*>()->sideMenu());
         closeToast();
     }
 
