@@ -1,5 +1,6 @@
 #include "platform/keychain_secure_store.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeychainStore)
+TENDAL_TEST_MAIN(TestKeychainStore)
 #include "tst_keychain_store.moc"

@@ -1,4 +1,5 @@
 #include "platform/state/state.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -412,5 +413,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateAsync)
+TENDAL_TEST_GUILESS_MAIN(TestStateAsync)
 #include "tst_state_async.moc"

@@ -4,9 +4,8 @@
 #include "features/shell/account/logout_section.h"
 #include "features/shell/frame/expandable_row.h"
 #include "features/shell/frame/more_screen.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "support/account_world.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
@@ -89,10 +88,6 @@ class TestMoreScreen : public QObject {
     ListRow* visibleRow(QWidget* in, const char* name) { return visible<ListRow>(in, name); }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
     void cleanup() { world.reset(); }
 
     void tileColours_data() {
@@ -248,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMoreScreen)
+TENDAL_TEST_MAIN(TestMoreScreen)
 #include "tst_more_screen.moc"

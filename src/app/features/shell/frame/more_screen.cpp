@@ -9,6 +9,7 @@
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
+#include "platform/async/detach.h"
 #include "services/session/session_data_providers.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/theme.h"
@@ -182,17 +183,16 @@ void MoreScreen::_go(const QString& path) {
 }
 
 QWidget* MoreScreen::_companySection() {
-    auto* row =
-        new ListRow({.title = QStringLiteral("Empresa"),
-                     .icon = companyIcon,
-                     .iconColor = greyTile,
-                     .value = _company ? _company->name() : QString(),
-                     .onTap = [this] {
-                         const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
-                         auto opened =
-                             company_switcher::showCompanySwitcher(this, current, _companies);
-                         Q_UNUSED(opened);
-                     }});
+    auto* row = new ListRow(
+        {.title = QStringLiteral("Empresa"),
+         .icon = companyIcon,
+         .iconColor = greyTile,
+         .value = _company ? _company->name() : QString(),
+         .onTap = [this] {
+             const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
+             async::detach(company_switcher::showCompanySwitcher(this, current, _companies),
+                           "the company switcher");
+         }});
     row->setObjectName(QStringLiteral("companyRow"));
     return new ListSection({.children = {row}});
 }
