@@ -159,8 +159,8 @@ private slots:
         QProcess& program = running.launcher;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral("sh"),
-                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("env"),
-                       QStringLiteral("XDG_DATA_HOME=") + data.path(),
+                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("--private"),
+                       QStringLiteral("env"), QStringLiteral("XDG_DATA_HOME=") + data.path(),
                        QStringLiteral("TENDAL_API_URL=") + serverUrl,
                        QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
         QVERIFY(program.waitForStarted());

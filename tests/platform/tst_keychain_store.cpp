@@ -18,7 +18,7 @@ bool secretServiceRuns() {
 }
 
 const char* const noKeyring =
-    "no Secret Service on the session bus; run under tests/support/with_keyring.sh "
+    "no Secret Service on the session bus; run under scripts/with-keyring --private "
     "(needs dbus-run-session and gnome-keyring-daemon)";
 
 } // namespace
