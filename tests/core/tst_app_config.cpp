@@ -1,4 +1,5 @@
 #include "core/app_config.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppConfig)
+TENDAL_TEST_MAIN(TestAppConfig)
 #include "tst_app_config.moc"

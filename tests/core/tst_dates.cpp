@@ -1,5 +1,6 @@
 #include "core/app_clock.h"
 #include "core/dates.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -267,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDates)
+TENDAL_TEST_GUILESS_MAIN(TestDates)
 #include "tst_dates.moc"

@@ -1,5 +1,6 @@
 #include "core/json/json.h"
 #include "models/paginated.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+TENDAL_TEST_GUILESS_MAIN(TestJson)
 #include "tst_json.moc"

@@ -2,6 +2,7 @@
 #include "core/labels.h"
 #include "core/platform_wording.h"
 #include "style/layout.h"
+#include "support/test_main.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -248,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabelsLayout)
+TENDAL_TEST_MAIN(TestLabelsLayout)
 #include "tst_labels_layout.moc"

@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMoney)
+TENDAL_TEST_MAIN(TestMoney)
 #include "tst_money.moc"

@@ -1,5 +1,6 @@
 #include "core/app_clock.h"
 #include "core/periods.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeriods)
+TENDAL_TEST_GUILESS_MAIN(TestPeriods)
 #include "tst_periods.moc"

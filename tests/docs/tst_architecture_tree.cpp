@@ -1,3 +1,5 @@
+#include "support/test_main.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -67,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchitectureTree)
+TENDAL_TEST_GUILESS_MAIN(TestArchitectureTree)
 #include "tst_architecture_tree.moc"

@@ -6,10 +6,12 @@
 #include "platform/state/state.h"
 #include "services/session/session_controller.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 #include "widgets/brand/brand_loader.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -27,7 +29,8 @@ class TestAppMain : public QObject {
 
 private slots:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
+        // Not the start-up's es_BO: the entry point must choose the locale itself.
+        QLocale::setDefault(QLocale::c());
         // No session bus: the keyring of whoever runs the tests stays out of reach, and an
         // unreachable keyring is exactly what start-up must survive.
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tendal-test-bus");
@@ -82,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppMain)
+TENDAL_TEST_MAIN(TestAppMain)
 #include "tst_app_main.moc"

@@ -4,6 +4,7 @@
 #include "style/theme/theme_mode.h"
 #include "support/await_task.h"
 #include "support/sample_server_process.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -119,6 +120,8 @@ class TestSampleEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
+        // The program reads its own folders, without test mode, where this suite writes them.
+        QStandardPaths::setTestModeEnabled(false);
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is missing: scripts/setup installs it");
         serverUrl = support::startSampleServer(
@@ -156,8 +159,8 @@ private slots:
         QProcess& program = running.launcher;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral("sh"),
-                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("env"),
-                       QStringLiteral("XDG_DATA_HOME=") + data.path(),
+                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("--private"),
+                       QStringLiteral("env"), QStringLiteral("XDG_DATA_HOME=") + data.path(),
                        QStringLiteral("TENDAL_API_URL=") + serverUrl,
                        QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
         QVERIFY(program.waitForStarted());
@@ -240,8 +243,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QGuiApplication application(argc, argv);
-        TestSampleEndToEnd test;
-        status = QTest::qExec(&test, argc, argv);
+        status = test_start::run<TestSampleEndToEnd>(argc, argv);
     }
     stopDisplay();
     return status;

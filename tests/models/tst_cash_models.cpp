@@ -1,6 +1,7 @@
 #include "core/labels.h"
 #include "models/cash.h"
 #include "models/qr_charge.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCashModels)
+TENDAL_TEST_GUILESS_MAIN(TestCashModels)
 #include "tst_cash_models.moc"

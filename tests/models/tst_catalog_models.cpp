@@ -1,5 +1,6 @@
 #include "models/catalog_options.h"
 #include "models/product.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -666,5 +667,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogModels)
+TENDAL_TEST_GUILESS_MAIN(TestCatalogModels)
 #include "tst_catalog_models.moc"

@@ -1,5 +1,6 @@
 #include "core/labels.h"
 #include "models/customers.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomerModels)
+TENDAL_TEST_GUILESS_MAIN(TestCustomerModels)
 #include "tst_customer_models.moc"

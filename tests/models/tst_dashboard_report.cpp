@@ -1,5 +1,6 @@
 #include "core/money.h"
 #include "models/dashboard_report.h"
+#include "support/test_main.h"
 
 #include "support/shown.h"
 
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDashboardReport)
+TENDAL_TEST_GUILESS_MAIN(TestDashboardReport)
 #include "tst_dashboard_report.moc"

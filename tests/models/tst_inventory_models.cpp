@@ -3,6 +3,7 @@
 #include "models/product_option.h"
 #include "models/stock_movement.h"
 #include "models/stock_row.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInventoryModels)
+TENDAL_TEST_GUILESS_MAIN(TestInventoryModels)
 #include "tst_inventory_models.moc"

@@ -18,6 +18,7 @@
 #include "models/tenant_context.h"
 
 #include "support/json_text.h"
+#include "support/test_main.h"
 
 #include <QHash>
 #include <QtTest>
@@ -474,5 +475,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelEquality)
+TENDAL_TEST_GUILESS_MAIN(TestModelEquality)
 #include "tst_model_equality.moc"

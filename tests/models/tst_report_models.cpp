@@ -1,4 +1,5 @@
 #include "models/reports.h"
+#include "support/test_main.h"
 
 #include "support/shown.h"
 
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportModels)
+TENDAL_TEST_GUILESS_MAIN(TestReportModels)
 #include "tst_report_models.moc"

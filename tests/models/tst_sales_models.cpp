@@ -1,5 +1,6 @@
 #include "core/labels.h"
 #include "models/sale.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -386,5 +387,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesModels)
+TENDAL_TEST_GUILESS_MAIN(TestSalesModels)
 #include "tst_sales_models.moc"

@@ -1,6 +1,7 @@
 #include "models/company.h"
 #include "models/company_summary.h"
 #include "models/my_profile.h"
+#include "support/test_main.h"
 
 #include "support/shown.h"
 
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionModels)
+TENDAL_TEST_GUILESS_MAIN(TestSessionModels)
 #include "tst_session_models.moc"

@@ -1,5 +1,6 @@
 #include "core/labels.h"
 #include "models/staff.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -331,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStaffModels)
+TENDAL_TEST_GUILESS_MAIN(TestStaffModels)
 #include "tst_staff_models.moc"

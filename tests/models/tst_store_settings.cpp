@@ -1,4 +1,5 @@
 #include "models/store_settings.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStoreSettings)
+TENDAL_TEST_GUILESS_MAIN(TestStoreSettings)
 #include "tst_store_settings.moc"

@@ -2,6 +2,7 @@
 #include "models/feature.h"
 #include "models/org_role.h"
 #include "models/tenant_context.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -376,5 +377,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTenantContext)
+TENDAL_TEST_GUILESS_MAIN(TestTenantContext)
 #include "tst_tenant_context.moc"

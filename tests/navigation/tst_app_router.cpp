@@ -10,9 +10,8 @@
 #include "platform/state/state.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -87,9 +86,7 @@ class TestAppRouter : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
         // The frame plugs these in with itself; this suite keeps the plain frame.
         route_gate::installInRouter();
     }
@@ -447,5 +444,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppRouter)
+TENDAL_TEST_MAIN(TestAppRouter)
 #include "tst_app_router.moc"

@@ -1,6 +1,7 @@
 #include "core/json/json_value.h"
 #include "models/tenant_context.h"
 #include "navigation/nav_items.h"
+#include "support/test_main.h"
 
 #include "support/tenant_fixture.h"
 
@@ -405,5 +406,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNavItems)
+TENDAL_TEST_GUILESS_MAIN(TestNavItems)
 #include "tst_nav_items.moc"

@@ -1,6 +1,7 @@
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
 #include "platform/router/route_pattern.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaths)
+TENDAL_TEST_GUILESS_MAIN(TestPaths)
 #include "tst_paths.moc"

@@ -1,4 +1,5 @@
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QTimer>
@@ -44,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAwaitTask)
+TENDAL_TEST_MAIN(TestAwaitTask)
 #include "tst_await_task.moc"

@@ -1,4 +1,5 @@
 #include "platform/connectivity.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -86,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnectivity)
+TENDAL_TEST_GUILESS_MAIN(TestConnectivity)
 #include "tst_connectivity.moc"

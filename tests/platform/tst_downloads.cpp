@@ -1,5 +1,6 @@
 #include "platform/downloads.h"
 #include "platform/url_opener.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,7 @@ class TestDownloads : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        savedHome = qgetenv("HOME");
-    }
+    void initTestCase() { savedHome = qgetenv("HOME"); }
     void init() {
         home = std::make_unique<QTemporaryDir>();
         QVERIFY(home->isValid());
@@ -82,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloads)
+TENDAL_TEST_GUILESS_MAIN(TestDownloads)
 #include "tst_downloads.moc"

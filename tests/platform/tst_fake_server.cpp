@@ -1,5 +1,6 @@
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFakeServer)
+TENDAL_TEST_MAIN(TestFakeServer)
 #include "tst_fake_server.moc"

@@ -1,5 +1,6 @@
 #include "platform/keychain_secure_store.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,7 +18,7 @@ bool secretServiceRuns() {
 }
 
 const char* const noKeyring =
-    "no Secret Service on the session bus; run under tests/support/with_keyring.sh "
+    "no Secret Service on the session bus; run under scripts/with-keyring --private "
     "(needs dbus-run-session and gnome-keyring-daemon)";
 
 } // namespace
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeychainStore)
+TENDAL_TEST_MAIN(TestKeychainStore)
 #include "tst_keychain_store.moc"

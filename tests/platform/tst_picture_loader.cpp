@@ -1,6 +1,7 @@
 #include "platform/picture_loader.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -252,5 +253,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPictureLoader)
+TENDAL_TEST_MAIN(TestPictureLoader)
 #include "tst_picture_loader.moc"

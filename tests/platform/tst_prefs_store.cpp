@@ -1,5 +1,6 @@
 #include "platform/prefs_store.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,6 @@ class TestPrefsStore : public QObject {
     QString path() const { return dir->filePath(QStringLiteral("prefs.sqlite")); }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrefsStore)
+TENDAL_TEST_MAIN(TestPrefsStore)
 #include "tst_prefs_store.moc"

@@ -4,6 +4,7 @@
 #include "platform/router/router.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_frame.h"
+#include "support/test_main.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -397,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRouter)
+TENDAL_TEST_MAIN(TestRouter)
 #include "tst_router.moc"

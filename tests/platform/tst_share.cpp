@@ -2,12 +2,12 @@
 #include "platform/share.h"
 #include "platform/url_opener.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,10 +35,7 @@ class TestShare : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        savedHome = qgetenv("HOME");
-    }
+    void initTestCase() { savedHome = qgetenv("HOME"); }
     void init() {
         home = std::make_unique<QTemporaryDir>();
         QVERIFY(home->isValid());
@@ -180,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShare)
+TENDAL_TEST_MAIN(TestShare)
 #include "tst_share.moc"

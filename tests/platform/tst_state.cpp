@@ -1,4 +1,5 @@
 #include "platform/state/state.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -456,5 +457,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestState)
+TENDAL_TEST_GUILESS_MAIN(TestState)
 #include "tst_state.moc"

@@ -1,5 +1,6 @@
 #include "models/product.h"
 #include "platform/state/state.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStateAsync)
+TENDAL_TEST_GUILESS_MAIN(TestStateAsync)
 #include "tst_state_async.moc"

@@ -1,4 +1,5 @@
 #include "platform/state/state.h"
+#include "support/test_main.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -82,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStateWidget)
+TENDAL_TEST_MAIN(TestStateWidget)
 #include "tst_state_widget.moc"

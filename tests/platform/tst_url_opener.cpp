@@ -1,4 +1,5 @@
 #include "platform/url_opener.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlOpener)
+TENDAL_TEST_GUILESS_MAIN(TestUrlOpener)
 #include "tst_url_opener.moc"

@@ -1,5 +1,6 @@
 // Adds sales to the queue file named on the command line until it is killed, printing
 // "added <key>" once each add has completed. The crash suite kills it at random moments.
+#include "platform/async/detach.h"
 #include "services/offline/sales_queue.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,6 @@ int main(int argc, char** argv) {
             queue->fileLocator = [path] { return path; };
             return queue;
         })}};
-    auto adding = addUntilKilled(&container, arguments.at(2));
+    async::detach(addUntilKilled(&container, arguments.at(2)), "adding sales");
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "services/api/api_client.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -594,5 +595,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClient)
+TENDAL_TEST_GUILESS_MAIN(TestApiClient)
 #include "tst_api_client.moc"

@@ -2,6 +2,7 @@
 #include "services/api/api_exception.h"
 #include "services/api/guard.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QtTest>
@@ -328,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiError)
+TENDAL_TEST_GUILESS_MAIN(TestApiError)
 #include "tst_api_error.moc"

@@ -1,5 +1,6 @@
 #include "services/pos/cart.h"
 #include "services/session/organization_controller.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -721,5 +722,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCart)
+TENDAL_TEST_GUILESS_MAIN(TestCart)
 #include "tst_cart.moc"

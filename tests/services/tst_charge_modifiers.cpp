@@ -1,4 +1,5 @@
 #include "services/pos/cart.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChargeModifiers)
+TENDAL_TEST_GUILESS_MAIN(TestChargeModifiers)
 #include "tst_charge_modifiers.moc"

@@ -3,6 +3,7 @@
 #include "services/pos/cart_state.h"
 #include "services/printing/comanda.h"
 #include "services/printing/print_comanda.h"
+#include "support/test_main.h"
 
 #include "support/json_text.h"
 #include "support/shown.h"
@@ -422,5 +423,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestComanda)
+TENDAL_TEST_GUILESS_MAIN(TestComanda)
 #include "tst_comanda.moc"

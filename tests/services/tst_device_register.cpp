@@ -5,6 +5,7 @@
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceRegister)
+TENDAL_TEST_GUILESS_MAIN(TestDeviceRegister)
 #include "tst_device_register.moc"

@@ -1,4 +1,5 @@
 #include "services/printing/escpos.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestEscPos)
+TENDAL_TEST_GUILESS_MAIN(TestEscPos)
 #include "tst_escpos.moc"

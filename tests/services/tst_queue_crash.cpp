@@ -1,4 +1,5 @@
 #include "services/offline/sales_queue.h"
+#include "support/test_main.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQueueCrash)
+TENDAL_TEST_GUILESS_MAIN(TestQueueCrash)
 #include "tst_queue_crash.moc"

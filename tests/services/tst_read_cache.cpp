@@ -3,8 +3,8 @@
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,8 +73,6 @@ class TestReadCache : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
@@ -321,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReadCache)
+TENDAL_TEST_GUILESS_MAIN(TestReadCache)
 #include "tst_read_cache.moc"

@@ -4,10 +4,10 @@
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,8 +106,6 @@ class TestSalesQueue : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void init() {
         server = std::make_unique<support::FakeServer>();
         QVERIFY(server->start());
@@ -459,5 +457,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesQueue)
+TENDAL_TEST_GUILESS_MAIN(TestSalesQueue)
 #include "tst_sales_queue.moc"

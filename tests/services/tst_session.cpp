@@ -9,6 +9,7 @@
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 
 #include <QCoroTimer>
 #include <QDirIterator>
@@ -546,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSession)
+TENDAL_TEST_GUILESS_MAIN(TestSession)
 #include "tst_session.moc"

@@ -1,6 +1,7 @@
 #include "platform/memory_secure_store.h"
 #include "services/session/session_holder.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSessionHolder)
+TENDAL_TEST_MAIN(TestSessionHolder)
 #include "tst_session_holder.moc"

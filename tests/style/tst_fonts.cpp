@@ -1,4 +1,5 @@
 #include "style/fonts.h"
+#include "support/test_main.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFonts)
+TENDAL_TEST_MAIN(TestFonts)
 #include "tst_fonts.moc"

@@ -1,4 +1,5 @@
 #include "style/qr_code.h"
+#include "support/test_main.h"
 #include "widgets/basics/qr_code_view.h"
 
 #define ZX_USE_UTF8
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQrCode)
+TENDAL_TEST_MAIN(TestQrCode)
 #include "tst_qr_code.moc"

@@ -5,6 +5,7 @@
 #include "style/theme/style_sheet.h"
 #include "style/theme/tabular_figures.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 
 #include <QApplication>
@@ -62,11 +63,6 @@ QImage render(QWidget* widget) {
 class TestTheme : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void colorRoles_data() {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(std::size(roleRows)); ++i)
@@ -269,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheme)
+TENDAL_TEST_MAIN(TestTheme)
 #include "tst_theme.moc"

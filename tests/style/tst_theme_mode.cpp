@@ -1,8 +1,8 @@
 #include "services/session/session_providers.h"
 #include "style/theme/theme_mode.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,7 +23,6 @@ class TestThemeMode : public QObject {
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
@@ -84,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestThemeMode)
+TENDAL_TEST_GUILESS_MAIN(TestThemeMode)
 #include "tst_theme_mode.moc"

@@ -1,15 +1,11 @@
 #include "await_task.h"
 
+#include "platform/async/detach.h"
+
 namespace support {
 
 QString describeException(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("an exception that is not a std::exception");
-    }
+    return async::messageOf(error);
 }
 
 } // namespace support

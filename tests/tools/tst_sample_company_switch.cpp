@@ -5,6 +5,7 @@
 #include "features/shell/frame/app_shell.h"
 #include "features/shell/frame/side_menu.h"
 #include "navigation/app_router.h"
+#include "platform/async/detach.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
@@ -12,10 +13,9 @@
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "support/await_task.h"
 #include "support/sample_world.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/notice_layer.h"
 #include "widgets/layers/notify.h"
@@ -107,8 +107,7 @@ class TestSampleCompanySwitch : public QObject, public support::SampleWorld {
     }
     // The user sheet, opened from the header.
     layers::SheetLayer* openUserSheet() {
-        auto opened = user_menu::showUserMenu(switcher());
-        Q_UNUSED(opened);
+        async::detach(user_menu::showUserMenu(switcher()), "the user menu");
         return topSheet();
     }
     static QString roleLineIn(layers::SheetLayer* sheet) {
@@ -119,8 +118,6 @@ class TestSampleCompanySwitch : public QObject, public support::SampleWorld {
 
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
         QVERIFY(startWorld());
         state::setRoot(container.get());
         app = std::make_unique<NorvikApp>();
@@ -203,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSampleCompanySwitch)
+TENDAL_TEST_MAIN(TestSampleCompanySwitch)
 #include "tst_sample_company_switch.moc"

@@ -6,12 +6,11 @@
 #include "services/api/api_client.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/json_text.h"
 #include "support/sample_world.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/search_field.h"
 #include "widgets/lists/list_row.h"
@@ -60,8 +59,6 @@ class TestSampleSearch : public QObject, public support::SampleWorld {
 
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
         QVERIFY(startWorld());
         state::setRoot(container.get());
         AWAIT(signedIn, container->notifier(session::sessionProvider).login("dueno", "dueno123"));
@@ -117,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSampleSearch)
+TENDAL_TEST_MAIN(TestSampleSearch)
 #include "tst_sample_search.moc"

@@ -1,5 +1,6 @@
 #include "core/json/json_value.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include "support/sample_server_process.h"
 #include <QCoroNetworkReply>
@@ -669,5 +670,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSampleServer)
+TENDAL_TEST_MAIN(TestSampleServer)
 #include "tst_sample_server.moc"

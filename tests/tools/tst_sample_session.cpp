@@ -7,6 +7,7 @@
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 
 #include "support/sample_server_process.h"
 #include "support/sample_world.h"
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleSession)
+TENDAL_TEST_GUILESS_MAIN(TestSampleSession)
 #include "tst_sample_session.moc"

@@ -1,10 +1,10 @@
 #include "features/auth/brand_panel.h"
 #include "platform/url_opener.h"
 #include "style/brand_motion.h"
-#include "style/fonts.h"
 #include "style/reduced_motion.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
 #include "widgets/brand/brand_loader.h"
@@ -66,10 +66,7 @@ struct Opened {
 class TestBrand : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void init() { theme::setAnimationsEnabled(false); }
     void cleanup() {
@@ -325,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBrand)
+TENDAL_TEST_MAIN(TestBrand)
 #include "tst_brand.moc"

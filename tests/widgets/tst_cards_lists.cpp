@@ -1,7 +1,6 @@
-#include "style/fonts.h"
 #include "style/theme/app_colors_x.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/icon_tile.h"
 #include "widgets/basics/text_block.h"
@@ -42,11 +41,7 @@ ListRow* row(const QString& title, char32_t icon = 0) {
 class TestCardsLists : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        theme::applyTheme(theme::appTheme(Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(Brightness::light)); }
 
     void sectionCardShowsSubtitleAndTrailingOnlyWithATitle() {
         auto* trailing = new QPushButton(QStringLiteral("Ver"));
@@ -270,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCardsLists)
+TENDAL_TEST_MAIN(TestCardsLists)
 #include "tst_cards_lists.moc"

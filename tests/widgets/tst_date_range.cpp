@@ -4,9 +4,8 @@
 #include "models/company.h"
 #include "platform/state/state.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/layers/layer.h"
 #include "widgets/sheets/range_calendar.h"
 #include "widgets/sheets/range_sheet.h"
@@ -104,11 +103,7 @@ bool filled(const QPushButton* button) {
 class TestDateRange : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void labels_data() {
         QTest::addColumn<QString>("from");
@@ -395,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDateRange)
+TENDAL_TEST_MAIN(TestDateRange)
 #include "tst_date_range.moc"

@@ -1,5 +1,5 @@
-#include "style/fonts.h"
 #include "style/theme/app_theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/fading_text.h"
 
 #include <QPainter>
@@ -17,8 +17,6 @@ class TestFadingText : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(fonts::registerAppFonts()); }
-
     void theEndFadesOutAndNothingSpillsPastTheArea_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::newRow("standard screen") << 1.0;
@@ -44,5 +42,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFadingText)
+TENDAL_TEST_MAIN(TestFadingText)
 #include "tst_fading_text.moc"

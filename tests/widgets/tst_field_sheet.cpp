@@ -1,7 +1,6 @@
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 #include "widgets/basics/open_link.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/notify.h"
@@ -75,11 +74,7 @@ FieldSheet::Options priceOptions(SaveGate* gate) {
 class TestFieldSheet : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void cleanup() { open_link::setOpener({}); }
 
@@ -195,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFieldSheet)
+TENDAL_TEST_MAIN(TestFieldSheet)
 #include "tst_field_sheet.moc"

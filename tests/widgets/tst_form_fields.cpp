@@ -1,7 +1,6 @@
 #include "core/money.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/inputs/amount_input.h"
 #include "widgets/inputs/amount_input_formatter.h"
 #include "widgets/inputs/form_fields.h"
@@ -50,11 +49,7 @@ SelectMenuLayer* openMenu(QWidget& window) {
 class TestFormFields : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void parseAmountReadsCommaOrPoint_data() {
         QTest::addColumn<QString>("text");
@@ -341,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormFields)
+TENDAL_TEST_MAIN(TestFormFields)
 #include "tst_form_fields.moc"

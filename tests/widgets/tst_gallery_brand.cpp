@@ -11,6 +11,7 @@
 #include "style/fonts.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
 #include "widgets/brand/brand_loader.h"
@@ -113,8 +114,6 @@ class TestGalleryBrand : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
         _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
         QFuture<void> logo = BrandLoader::precache();
@@ -247,5 +246,5 @@ private:
     QString _folder;
 };
 
-QTEST_MAIN(TestGalleryBrand)
+TENDAL_TEST_MAIN(TestGalleryBrand)
 #include "tst_gallery_brand.moc"

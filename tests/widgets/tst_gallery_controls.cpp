@@ -3,8 +3,8 @@
 // bundled family.
 #include "style/fonts.h"
 #include "style/layout.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/icon_tile.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/alert_strip.h"
@@ -291,11 +291,6 @@ bool save(QWidget* widget, const QString& name) {
 class TestGalleryControls : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void render_data() {
         QTest::addColumn<theme::Brightness>("brightness");
         QTest::addColumn<int>("width");
@@ -352,5 +347,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGalleryControls)
+TENDAL_TEST_MAIN(TestGalleryControls)
 #include "tst_gallery_controls.moc"

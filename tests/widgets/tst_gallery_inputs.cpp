@@ -2,9 +2,10 @@
 // dialogs in both themes at a phone and a desktop width into <build>/gallery/ to be looked
 // at, and checks that all their text is in the bundled family.
 #include "core/app_clock.h"
+#include "platform/async/detach.h"
 #include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/thin_progress_bar.h"
@@ -326,11 +327,7 @@ QWidget* samplePage() {
 class TestGalleryInputs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        QVERIFY(QDir().mkpath(galleryDir()));
-    }
+    void initTestCase() { QVERIFY(QDir().mkpath(galleryDir())); }
 
     void cleanupTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
@@ -403,7 +400,7 @@ private slots:
             options.text = QStringLiteral("Las ventas que lo usaron lo conservan. Para dejar de "
                                           "ofrecerlo un tiempo, mejor pausarlo.");
             options.confirmLabel = QStringLiteral("Quitar");
-            auto asked = confirm_dialog::confirm(page, options);
+            async::detach(confirm_dialog::confirm(page, options), "a confirmation");
             panel = QStringLiteral("confirmDialog");
         } else if (dialog == "confirm-field") {
             ConfirmDialog::Options options;
@@ -417,13 +414,13 @@ private slots:
                                      QStringLiteral("Tu servicio venció…"),
                                      QStringLiteral("Si lo dejas vacío se usa el de siempre."),
                                      {}};
-            auto asked = confirm_dialog::ask(page, options);
+            async::detach(confirm_dialog::ask(page, options), "a question");
             panel = QStringLiteral("confirmDialog");
         } else if (dialog == "date") {
             date_picker::Options options;
             options.firstDate = QDate(2020, 1, 1);
             options.lastDate = date_picker::businessToday();
-            auto picked = date_picker::pickDate(page, options);
+            async::detach(date_picker::pickDate(page, options), "a date picker");
             panel = QStringLiteral("datePicker");
         } else {
             auto* select = page->findChild<SelectBox*>(QStringLiteral("pageSelect"));
@@ -455,5 +452,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestGalleryInputs)
+TENDAL_TEST_MAIN(TestGalleryInputs)
 #include "tst_gallery_inputs.moc"

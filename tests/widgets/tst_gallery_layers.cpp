@@ -1,7 +1,8 @@
+#include "platform/async/detach.h"
 #include "services/api/api_exception.h"
 #include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/error_view.h"
 #include "widgets/feedback/loading_view.h"
@@ -83,6 +84,16 @@ QWidget* sampleDialog() {
     return content;
 }
 
+QWidget* sampleFieldSheet() {
+    FieldSheet::Options options;
+    options.title = QStringLiteral("Costo de envío");
+    options.initialText = QStringLiteral("15");
+    options.onSave = acceptAll;
+    options.footnote = QStringLiteral("0 = envío gratis.");
+    options.prefixText = QStringLiteral("Bs");
+    return new FieldSheet(options);
+}
+
 // Every control that draws text, the icon glyphs aside.
 QStringList nonPoppinsTexts(const QWidget* root) {
     QStringList offenders;
@@ -110,8 +121,6 @@ class TestGalleryLayers : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
         _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
     }
@@ -190,22 +199,15 @@ private slots:
         } else if (control == "error_other") {
             fill(new ErrorView(other, [] {}));
         } else if (control == "sheet") {
-            auto opened = app_sheet::showAppSheet<bool>(host, sampleSheet);
+            async::detach(app_sheet::showAppSheet<bool>(host, sampleSheet), "a sheet");
         } else if (control == "modal_sheet") {
             app_sheet::ModalSheetOptions options;
             options.closeButton = true;
             options.showDragHandle = true;
-            auto opened = app_sheet::showAppModalSheet<bool>(host, sampleDialog, options);
+            async::detach(app_sheet::showAppModalSheet<bool>(host, sampleDialog, options),
+                          "a modal sheet");
         } else if (control == "field_sheet") {
-            auto opened = app_sheet::showAppSheet<bool>(host, [] {
-                FieldSheet::Options options;
-                options.title = QStringLiteral("Costo de envío");
-                options.initialText = QStringLiteral("15");
-                options.onSave = acceptAll;
-                options.footnote = QStringLiteral("0 = envío gratis.");
-                options.prefixText = QStringLiteral("Bs");
-                return new FieldSheet(options);
-            });
+            async::detach(app_sheet::showAppSheet<bool>(host, sampleFieldSheet), "a field sheet");
         }
         const bool layered = control.startsWith(QStringLiteral("toast")) ||
                              control.endsWith(QStringLiteral("sheet"));
@@ -228,5 +230,5 @@ private:
     QString _folder;
 };
 
-QTEST_MAIN(TestGalleryLayers)
+TENDAL_TEST_MAIN(TestGalleryLayers)
 #include "tst_gallery_layers.moc"

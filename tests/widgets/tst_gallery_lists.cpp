@@ -3,8 +3,8 @@
 // that all their text is in the bundled family.
 #include "services/api/api_exception.h"
 #include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/search_field.h"
 #include "widgets/lists/paginated_list.h"
@@ -182,11 +182,6 @@ class TestGalleryLists : public QObject {
     Gate gate;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void render_data() {
         QTest::addColumn<theme::Brightness>("brightness");
         QTest::addColumn<int>("width");
@@ -271,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGalleryLists)
+TENDAL_TEST_MAIN(TestGalleryLists)
 #include "tst_gallery_lists.moc"

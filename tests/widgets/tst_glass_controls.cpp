@@ -1,6 +1,5 @@
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/desktop_tooltip.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
@@ -58,11 +57,7 @@ void leave(QWidget* widget) {
 class TestGlassControls : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void cleanup() { QToolTip::hideText(); }
 
@@ -275,5 +270,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGlassControls)
+TENDAL_TEST_MAIN(TestGlassControls)
 #include "tst_glass_controls.moc"

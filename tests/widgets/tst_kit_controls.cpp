@@ -1,6 +1,6 @@
-#include "style/fonts.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/feedback/thin_progress_bar.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/inputs/checkbox_row.h"
@@ -46,11 +46,7 @@ struct Column {
 class TestKitControls : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void buttonsTakeTheThemesSizes_data() {
         QTest::addColumn<AppButton::Size>("size");
@@ -209,5 +205,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKitControls)
+TENDAL_TEST_MAIN(TestKitControls)
 #include "tst_kit_controls.moc"

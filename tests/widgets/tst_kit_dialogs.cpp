@@ -1,8 +1,7 @@
 #include "core/app_clock.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/inputs/text_area.h"
 #include "widgets/layers/dialog_layer.h"
@@ -68,11 +67,7 @@ date_picker::Options upToToday() {
 class TestKitDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void aConfirmationAnswersTrueOnlyForItsButton_data() {
         QTest::addColumn<QString>("how");
@@ -269,5 +264,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKitDialogs)
+TENDAL_TEST_MAIN(TestKitDialogs)
 #include "tst_kit_dialogs.moc"

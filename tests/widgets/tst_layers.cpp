@@ -1,7 +1,7 @@
-#include "style/fonts.h"
-#include "style/theme/motion.h"
+#include "platform/async/detach.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 #include "widgets/glass/glass_close_button.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/sheets/app_sheet.h"
@@ -85,11 +85,7 @@ QCoro::Task<void> openAndRecord(QPointer<QWidget> opener, std::shared_ptr<Opener
 class TestLayers : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void theValueASheetClosesWithReachesItsOpener_data() {
         QTest::addColumn<QString>("how");
@@ -130,7 +126,8 @@ private slots:
     void aClickInsideTheSheetDoesNotCloseIt() {
         Window window;
         QVERIFY(window.activate());
-        auto opened = app_sheet::showAppSheet<int>(window.page, answeringSheet);
+        async::detach(app_sheet::showAppSheet<int>(window.page, answeringSheet),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         QWidget* surface = layer->findChild<QWidget*>("sheetSurface");
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(surface->width() / 2, 10));
@@ -152,7 +149,8 @@ private slots:
         QFETCH(bool, centred);
         Window window(QSize(width, 800));
         QVERIFY(window.activate());
-        auto opened = app_sheet::showAppSheet<int>(window.page, answeringSheet);
+        async::detach(app_sheet::showAppSheet<int>(window.page, answeringSheet),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         QCOMPARE(layer->form(),
                  centred ? layers::SheetLayer::Form::centred : layers::SheetLayer::Form::bottom);
@@ -183,7 +181,8 @@ private slots:
         options.heightFactor = 0.94;
         options.closeButton = true;
         options.showDragHandle = true;
-        auto opened = app_sheet::showAppModalSheet<int>(window.page, answeringSheet, options);
+        async::detach(app_sheet::showAppModalSheet<int>(window.page, answeringSheet, options),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         QCOMPARE(layer->form(), layers::SheetLayer::Form::centred);
         QWidget* surface = layer->findChild<QWidget*>("sheetSurface");
@@ -201,7 +200,8 @@ private slots:
         options.heightFactor = 0.5;
         options.closeButton = true;
         options.showDragHandle = true;
-        auto opened = app_sheet::showAppModalSheet<int>(window.page, answeringSheet, options);
+        async::detach(app_sheet::showAppModalSheet<int>(window.page, answeringSheet, options),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         QCOMPARE(layer->form(), layers::SheetLayer::Form::bottom);
         QWidget* surface = layer->findChild<QWidget*>("sheetSurface");
@@ -257,7 +257,8 @@ private slots:
     void theFocusMovesIntoTheSheetStaysThereAndComesBack() {
         Window window;
         QVERIFY(window.activate());
-        auto opened = app_sheet::showAppSheet<int>(window.page, answeringSheet);
+        async::detach(app_sheet::showAppSheet<int>(window.page, answeringSheet),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         auto* box = layer->findChild<QLineEdit*>("sheetField");
         QTRY_COMPARE(QApplication::focusWidget(), box);
@@ -280,7 +281,7 @@ private slots:
         Window window;
         QPointer<QWidget> opener = new QWidget(&window.widget);
         auto record = std::make_shared<Opener>();
-        auto running = openAndRecord(opener, record);
+        async::detach(openAndRecord(opener, record), "an opener that goes away");
         layers::SheetLayer* layer = topSheet(window);
         delete opener.data();
         QTest::mouseClick(layer->findChild<QPushButton*>("answer"), Qt::LeftButton);
@@ -305,7 +306,8 @@ private slots:
     void aPageAddedLaterStaysUnderTheLayers() {
         Window window;
         QVERIFY(window.activate());
-        auto opened = app_sheet::showAppSheet<int>(window.page, answeringSheet);
+        async::detach(app_sheet::showAppSheet<int>(window.page, answeringSheet),
+                      "the sheet under test");
         layers::SheetLayer* layer = topSheet(window);
         auto* late = new QWidget(&window.widget);
         late->setGeometry(window.widget.rect());
@@ -315,5 +317,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayers)
+TENDAL_TEST_MAIN(TestLayers)
 #include "tst_layers.moc"

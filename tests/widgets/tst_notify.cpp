@@ -1,6 +1,6 @@
-#include "style/fonts.h"
-#include "style/theme/motion.h"
+#include "platform/async/detach.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/notice_layer.h"
 #include "widgets/layers/notify.h"
@@ -83,11 +83,7 @@ Q_DECLARE_METATYPE(QList<Raised>)
 class TestNotify : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void aNoticeEqualToAQueuedOneIsDropped_data() {
         QTest::addColumn<QList<Raised>>("raised");
@@ -271,12 +267,14 @@ private slots:
             panel->body()->addWidget(box);
             return panel;
         };
-        auto before = app_sheet::showAppSheet<int>(window.field, builder);
+        async::detach(app_sheet::showAppSheet<int>(window.field, builder),
+                      "the sheet under the toast");
         auto* sheetBox = window.widget.findChild<QLineEdit*>("sheetField");
         QTRY_COMPARE(QApplication::focusWidget(), sheetBox);
 
         Notify::error(QStringLiteral("No se pudo guardar"));
-        auto after = app_sheet::showAppSheet<int>(window.field, builder);
+        async::detach(app_sheet::showAppSheet<int>(window.field, builder),
+                      "the sheet over the toast");
         layers::OverlayStack* stack = layers::OverlayStack::find(&window.widget);
         QCOMPARE(stack->layers().size(), 3);
         QCOMPARE(stack->layers().last(), window.layer());
@@ -295,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotify)
+TENDAL_TEST_MAIN(TestNotify)
 #include "tst_notify.moc"

@@ -1,8 +1,7 @@
 #include "platform/state/state.h"
 #include "services/api/api_exception.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/async_view.h"
 #include "widgets/feedback/error_view.h"
@@ -87,11 +86,7 @@ std::exception_ptr errorOf(const QString& kind) {
 class TestPageStates : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void theErrorViewSaysWhetherTheServerWasReached_data() {
         QTest::addColumn<QString>("error");
@@ -264,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageStates)
+TENDAL_TEST_MAIN(TestPageStates)
 #include "tst_page_states.moc"

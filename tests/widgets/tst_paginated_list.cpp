@@ -1,11 +1,10 @@
 #include "core/json/field_readers.h"
 #include "platform/memory_secure_store.h"
 #include "services/api/api_client.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/empty_state.h"
 #include "widgets/feedback/error_view.h"
@@ -148,11 +147,7 @@ class TestPaginatedList : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void init() {
         server = std::make_unique<support::FakeServer>();
@@ -446,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaginatedList)
+TENDAL_TEST_MAIN(TestPaginatedList)
 #include "tst_paginated_list.moc"

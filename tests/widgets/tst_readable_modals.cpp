@@ -1,3 +1,4 @@
+#include "support/test_main.h"
 #include "widgets/lists/readable_list_view.h"
 #include "widgets/sheets/adaptive_modals.h"
 
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReadableModals)
+TENDAL_TEST_MAIN(TestReadableModals)
 #include "tst_readable_modals.moc"

@@ -1,4 +1,5 @@
 #include "style/reduced_motion.h"
+#include "support/test_main.h"
 #include "widgets/basics/app_scroll_behavior.h"
 #include "widgets/basics/theme_fade.h"
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRootBehaviors)
+TENDAL_TEST_MAIN(TestRootBehaviors)
 #include "tst_root_behaviors.moc"

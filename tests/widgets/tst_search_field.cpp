@@ -1,6 +1,5 @@
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/inputs/clear_field_button.h"
 #include "widgets/inputs/search_field.h"
 
@@ -43,11 +42,7 @@ class TestSearchField : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void init() { delivered.clear(); }
     void cleanup() { window.reset(); }
@@ -152,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchField)
+TENDAL_TEST_MAIN(TestSearchField)
 #include "tst_search_field.moc"

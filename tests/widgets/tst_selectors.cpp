@@ -1,6 +1,6 @@
-#include "style/fonts.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/inputs/choice_chips.h"
 #include "widgets/inputs/option_item.h"
 #include "widgets/inputs/option_selector.h"
@@ -57,11 +57,7 @@ bool near(qreal a, qreal b, qreal tolerance = 0.01) {
 class TestSelectors : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void cleanup() { theme::setAnimationsEnabled(false); }
 
@@ -353,5 +349,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectors)
+TENDAL_TEST_MAIN(TestSelectors)
 #include "tst_selectors.moc"

@@ -1,7 +1,7 @@
 #include "core/json/json_value.h"
 #include "models/my_profile.h"
 #include "platform/picture_loader.h"
-#include "style/fonts.h"
+#include "support/test_main.h"
 #include "widgets/basics/user_avatar.h"
 
 #include <QCoroTimer>
@@ -49,10 +49,7 @@ class TestUserAvatar : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        picture_loader::setCurrent(std::make_shared<Pictures>());
-    }
+    void initTestCase() { picture_loader::setCurrent(std::make_shared<Pictures>()); }
     void cleanupTestCase() { picture_loader::setCurrent(nullptr); }
 
     void initialsPictureOrFallback_data() {
@@ -86,5 +83,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserAvatar)
+TENDAL_TEST_MAIN(TestUserAvatar)
 #include "tst_user_avatar.moc"

@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "core/licenses.h"
 #include "entry/norvik_app.h"
+#include "platform/async/detach.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
@@ -139,7 +140,7 @@ extern "C" Q_DECL_EXPORT bool tendal_app_start(QWidget* window, const QStringLis
         qApp->installEventFilter(new FirstFrameProbe(qApp));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto starting = startUp(window);
-    Q_UNUSED(starting); // goes on by itself once the host's event loop runs
+    // Goes on by itself once the host's event loop runs.
+    async::detach(startUp(window), "starting up");
     return true;
 }

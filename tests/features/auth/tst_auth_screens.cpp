@@ -8,12 +8,11 @@
 #include "services/session/session_data_providers.h"
 #include "services/session/session_holder.h"
 #include "services/session/session_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
 #include "support/gallery.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/password_input.h"
 #include "widgets/layers/notify_host.h"
@@ -114,11 +113,7 @@ class TestAuthScreens : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     void init() {
         server = std::make_unique<support::FakeServer>();
@@ -422,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthScreens)
+TENDAL_TEST_MAIN(TestAuthScreens)
 #include "tst_auth_screens.moc"

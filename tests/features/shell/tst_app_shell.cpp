@@ -4,12 +4,12 @@
 #include "features/shell/frame/side_menu.h"
 #include "features/shell/gate/not_found_screen.h"
 #include "navigation/app_router.h"
+#include "platform/async/detach.h"
 #include "platform/router/location.h"
 #include "platform/state/state.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
 #include "widgets/brand/brand_loader.h"
@@ -113,11 +113,6 @@ struct Fixture : fixtures::ShellFixture {
 class TestAppShell : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void loadingShowsTheBrandLoaderThenThePage() {
         Fixture fixture;
         QCOMPARE(fixture.shell->showing(), AppShell::Showing::loading);
@@ -309,8 +304,10 @@ private slots:
         fixture.load(contextOf("SELLER"));
         QVERIFY(QTest::qWaitForWindowExposed(fixture.shell.get()));
         if (sheetOpen) {
-            auto opened = app_sheet::showAppSheet<int>(
-                fixture.page, [] { return new SheetPanel(QStringLiteral("Elegir")); });
+            async::detach(
+                app_sheet::showAppSheet<int>(
+                    fixture.page, [] { return new SheetPanel(QStringLiteral("Elegir")); }),
+                "a sheet over the frame");
             QTRY_VERIFY(layers::OverlayStack::anyOpenIn(fixture.page));
         }
         std::unique_ptr<NotifyHost> host;
@@ -394,5 +391,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppShell)
+TENDAL_TEST_MAIN(TestAppShell)
 #include "tst_app_shell.moc"

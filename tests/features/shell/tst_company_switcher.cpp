@@ -1,9 +1,8 @@
 #include "features/shell/account/company_switcher.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "support/account_world.h"
+#include "support/test_main.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/sheet_layer.h"
@@ -66,10 +65,6 @@ class TestCompanySwitcher : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
     void cleanup() { world.reset(); }
 
     void theSwitcherRow_data() {
@@ -197,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCompanySwitcher)
+TENDAL_TEST_MAIN(TestCompanySwitcher)
 #include "tst_company_switcher.moc"

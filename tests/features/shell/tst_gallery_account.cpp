@@ -6,13 +6,13 @@
 #include "features/shell/frame/app_shell.h"
 #include "features/shell/frame/expandable_row.h"
 #include "features/shell/frame/more_screen.h"
+#include "platform/async/detach.h"
 #include "platform/router/location.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
 #include "support/gallery.h"
+#include "support/test_main.h"
 #include "widgets/layers/sheet_layer.h"
 
 #include <QDir>
@@ -27,8 +27,6 @@ class TestGalleryAccount : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
         _folder = support::galleryFolder();
         QVERIFY(QDir().mkpath(_folder));
     }
@@ -73,11 +71,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&world.window()));
 
         if (view == "user_sheet") {
-            auto opened = user_menu::showUserMenu(world.page());
-            Q_UNUSED(opened);
+            async::detach(user_menu::showUserMenu(world.page()), "the user menu");
         } else if (view == "company_sheet") {
-            auto opened = company_switcher::showCompanySwitcher(world.page(), 1, setup.companies);
-            Q_UNUSED(opened);
+            async::detach(company_switcher::showCompanySwitcher(world.page(), 1, setup.companies),
+                          "the company switcher");
         } else if (view == "header") {
             auto* pages = new QWidget;
             auto* shell = new AppShell(pages, world.container());
@@ -113,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGalleryAccount)
+TENDAL_TEST_MAIN(TestGalleryAccount)
 #include "tst_gallery_account.moc"

@@ -8,10 +8,10 @@
 #include "platform/router/location.h"
 #include "platform/state/state.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
 #include "style/reduced_motion.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/glass/glass.h"
 
 #include "support/gallery.h"
@@ -102,11 +102,6 @@ class TestGlassTabBar : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void layoutFor_data() {
         QTest::addColumn<QString>("features");
         QTest::addColumn<bool>("withSale");
@@ -382,5 +377,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGlassTabBar)
+TENDAL_TEST_MAIN(TestGlassTabBar)
 #include "tst_glass_tab_bar.moc"

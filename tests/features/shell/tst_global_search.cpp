@@ -12,14 +12,13 @@
 #include "services/session/session_data_providers.h"
 #include "services/session/session_holder.h"
 #include "services/session/session_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
 #include "support/gallery.h"
 #include "support/json_text.h"
 #include "support/tenant_fixture.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/glass/glass_close_button.h"
 #include "widgets/inputs/search_field.h"
@@ -236,11 +235,7 @@ struct Fixture {
 class TestGlobalSearch : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-        theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    }
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
 
     // --- pages of the catalogue -------------------------------------------------------------
 
@@ -769,5 +764,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGlobalSearch)
+TENDAL_TEST_MAIN(TestGlobalSearch)
 #include "tst_global_search.moc"

@@ -5,9 +5,8 @@
 #include "features/shell/frame/expandable_row.h"
 #include "features/shell/frame/more_screen.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "support/account_world.h"
+#include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
@@ -97,10 +96,6 @@ class TestMoreScreen : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
     void cleanup() { world.reset(); }
 
     void tileColours_data() {
@@ -300,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMoreScreen)
+TENDAL_TEST_MAIN(TestMoreScreen)
 #include "tst_more_screen.moc"

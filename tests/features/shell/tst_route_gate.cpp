@@ -8,9 +8,8 @@
 #include "navigation/nav_items.h"
 #include "platform/state/state.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/open_link.h"
 #include "widgets/basics/text_block.h"
 
@@ -78,9 +77,7 @@ class TestRouteGate : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
-        theme::setAnimationsEnabled(false);
         qputenv("TENDAL_SUPPORT_PHONE", "+591 71234567");
         qputenv("TENDAL_CHAT_URL", "https://chat.example/");
     }
@@ -406,5 +403,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRouteGate)
+TENDAL_TEST_MAIN(TestRouteGate)
 #include "tst_route_gate.moc"

@@ -12,10 +12,10 @@
 #include "platform/router/location.h"
 #include "platform/state/state.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "support/test_main.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/basics/user_avatar.h"
@@ -178,11 +178,6 @@ class TestSideMenu : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
-
     void firstShownOnAChildPageOpensItsEntry() {
         MenuFixture fixture(owner(), categories);
         SideMenuEntry* products = fixture.entry(catalogue);
@@ -602,5 +597,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSideMenu)
+TENDAL_TEST_MAIN(TestSideMenu)
 #include "tst_side_menu.moc"

@@ -1,5 +1,6 @@
 #include "features/shell/frame/tab_bar.h"
 #include "support/tenant_fixture.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTabBar)
+TENDAL_TEST_GUILESS_MAIN(TestTabBar)
 #include "tst_tab_bar.moc"

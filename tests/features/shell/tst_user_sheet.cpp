@@ -5,13 +5,13 @@
 #include "features/shell/account/logout_section.h"
 #include "features/shell/account/user_menu.h"
 #include "features/shell/frame/app_shell.h"
+#include "platform/async/detach.h"
 #include "platform/router/location.h"
 #include "services/session/session_controller.h"
-#include "style/fonts.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme_mode.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/test_main.h"
 #include "widgets/basics/pressable.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/basics/user_avatar.h"
@@ -48,17 +48,12 @@ class TestUserSheet : public QObject {
         return setup;
     }
     layers::SheetLayer* openSheet() {
-        auto opened = user_menu::showUserMenu(world->page());
-        Q_UNUSED(opened);
+        async::detach(user_menu::showUserMenu(world->page()), "the user menu");
         auto* sheet = world->window().findChild<layers::SheetLayer*>();
         return sheet && world->layerOpen() ? sheet : nullptr;
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(fonts::registerAppFonts());
-        theme::setAnimationsEnabled(false);
-    }
     void cleanup() { world.reset(); }
 
     void roleLine_data() {
@@ -273,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserSheet)
+TENDAL_TEST_MAIN(TestUserSheet)
 #include "tst_user_sheet.moc"

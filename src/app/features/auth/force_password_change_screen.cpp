@@ -1,5 +1,6 @@
 #include "features/auth/force_password_change_screen.h"
 
+#include "platform/async/detach.h"
 #include "platform/state/watch.h"
 #include "services/api/guard.h"
 #include "services/session/session_controller.h"
@@ -181,8 +182,7 @@ void ForcePasswordChangeScreen::showEvent(QShowEvent* event) {
 void ForcePasswordChangeScreen::_signOut() {
     if (_busy)
         return;
-    QCoro::Task<void> ending = signOut();
-    Q_UNUSED(ending);
+    async::detach(signOut(), "signing out");
 }
 
 void ForcePasswordChangeScreen::_save() {
@@ -194,8 +194,7 @@ void ForcePasswordChangeScreen::_save() {
     }
     _setBusy(true);
     // Nothing is awaited here: the coroutine checks the screen itself.
-    QCoro::Task<void> changing = _change(this, _current->text(), _new->text());
-    Q_UNUSED(changing);
+    async::detach(_change(this, _current->text(), _new->text()), "changing the password");
 }
 
 QCoro::Task<void> ForcePasswordChangeScreen::_change(QPointer<ForcePasswordChangeScreen> screen,

@@ -3,6 +3,7 @@
 #include "features/auth/brand_panel.h"
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
+#include "platform/async/detach.h"
 #include "platform/state/watch.h"
 #include "services/session/session_controller.h"
 #include "style/theme/app_theme.h"
@@ -192,8 +193,7 @@ void LoginScreen::_submit() {
         focused->clearFocus();
     _setBusy(true);
     // Nothing is awaited here: the coroutine checks the screen itself.
-    QCoro::Task<void> signing = _signIn(this, _userName->text(), _password->text());
-    Q_UNUSED(signing);
+    async::detach(_signIn(this, _userName->text(), _password->text()), "signing in");
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #include "features/settings/appearance_section.h"
 
+#include "platform/async/detach.h"
 #include "widgets/inputs/segmented.h"
 #include "widgets/lists/list_section.h"
 
@@ -34,8 +35,8 @@ AppearanceSection::AppearanceSection(state::Container& container, QWidget* paren
     };
     _segmented =
         new Segmented<ThemeMode>(options, std::nullopt, [&container](const ThemeMode& mode) {
-            auto stored = storeMode(container.notifier(theme::themeModeProvider).set(mode));
-            Q_UNUSED(stored);
+            async::detach(storeMode(container.notifier(theme::themeModeProvider).set(mode)),
+                          "storing the theme mode");
         });
     _segmented->setObjectName(QStringLiteral("themeModeSegmented"));
     auto* padded = new QWidget;

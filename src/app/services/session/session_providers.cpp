@@ -1,5 +1,6 @@
 #include "services/session/session_providers.h"
 
+#include "platform/async/detach.h"
 #include "services/session/session_controller.h"
 
 namespace session {
@@ -9,8 +10,8 @@ namespace {
 // The client may outlive the build that made it; a stale handle no longer reaches the session.
 void endSession(const state::Ref& handle) {
     try {
-        auto ending = handle.notifier(sessionProvider).expired();
-        Q_UNUSED(ending); // runs on by itself
+        // Runs on by itself.
+        async::detach(handle.notifier(sessionProvider).expired(), "ending an expired session");
     } catch (...) {
     }
 }

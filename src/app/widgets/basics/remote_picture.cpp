@@ -1,5 +1,6 @@
 #include "widgets/basics/remote_picture.h"
 
+#include "platform/async/detach.h"
 #include "platform/picture_loader.h"
 
 #include <QCoroTask>
@@ -28,8 +29,8 @@ void RemotePicture::setUrl(const QString& url) {
             self->_image = *picture;
         emit self->changed();
     };
-    auto task = fetch(QPointer<RemotePicture>(this), QUrl(address), request);
-    Q_UNUSED(task);
+    async::detach(fetch(QPointer<RemotePicture>(this), QUrl(address), request),
+                  "loading a picture");
 }
 
 void RemotePicture::paintCovering(QPainter& painter, const QImage& picture, const QRectF& box,

@@ -1,6 +1,7 @@
 #include "widgets/brand/legal_links.h"
 
 #include "core/app_config.h"
+#include "platform/async/detach.h"
 #include "widgets/basics/open_link.h"
 
 #include <QPushButton>
@@ -30,8 +31,7 @@ QPushButton* link(const QString& text, const QString& name) {
 
 void open(QWidget* from, const QUrl& url) {
     // Nothing is awaited after the call: openLink checks the control itself.
-    QCoro::Task<void> opening = open_link::openLink(from, url);
-    Q_UNUSED(opening);
+    async::detach(open_link::openLink(from, url), "opening a legal page");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/inputs/range_button.h"
 
 #include "core/dates.h"
+#include "platform/async/detach.h"
 #include "style/fonts.h"
 #include "style/theme/theme.h"
 #include "widgets/sheets/app_sheet.h"
@@ -74,8 +75,8 @@ void RangeButton::setCalendar(int periodStartDay, std::optional<QString> openedO
 
 void RangeButton::open() {
     const DayRange initial = _value.value_or(DayRange(dates::daysAgoIso(13), dates::todayIso()));
-    auto picking = _pick(this, initial, _value, _periodStartDay, _openedOn);
-    Q_UNUSED(picking); // ends by itself when the sheet closes
+    // Ends by itself when the sheet closes.
+    async::detach(_pick(this, initial, _value, _periodStartDay, _openedOn), "picking a range");
 }
 
 QCoro::Task<void> RangeButton::_pick(QPointer<RangeButton> button, DayRange initial,

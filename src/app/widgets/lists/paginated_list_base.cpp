@@ -1,5 +1,6 @@
 #include "widgets/lists/paginated_list_base.h"
 
+#include "platform/async/detach.h"
 #include "services/api/api_error.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/text_block.h"
@@ -109,8 +110,7 @@ PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedBuilder build, Com
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PaginatedListBase::_onScroll);
 
-    auto first = _load(true);
-    Q_UNUSED(first); // ends by itself
+    async::detach(_load(true), "loading the first page"); // ends by itself
 }
 
 QCoro::Task<void> PaginatedListBase::reload() {
@@ -130,8 +130,7 @@ void PaginatedListBase::setKey(const QVariant& key) {
     _pageCount = 1;
     _canFill = false;
     _indicator->hide();
-    auto first = _load(true);
-    Q_UNUSED(first);
+    async::detach(_load(true), "loading the first page");
     verticalScrollBar()->setValue(0);
 }
 
@@ -252,8 +251,7 @@ QWidget* PaginatedListBase::_buildEndRow(EndRow kind) {
     case EndRow::firstPageError:
         return new ErrorView(_error, [self] {
             if (self) {
-                auto again = self->reload();
-                Q_UNUSED(again);
+                async::detach(self->reload(), "reloading the list");
             }
         });
     case EndRow::empty:
@@ -263,8 +261,7 @@ QWidget* PaginatedListBase::_buildEndRow(EndRow kind) {
     case EndRow::pageError:
         return pageErrorRow(api_error::errorMessage(_error), [self] {
             if (self) {
-                auto again = self->_load();
-                Q_UNUSED(again);
+                async::detach(self->_load(), "loading a page again");
             }
         });
     case EndRow::end:
@@ -278,8 +275,7 @@ QWidget* PaginatedListBase::_buildEndRow(EndRow kind) {
 
 void PaginatedListBase::_onScroll(int value) {
     if (value > verticalScrollBar()->maximum() - loadMoreDistance) {
-        auto more = _load();
-        Q_UNUSED(more);
+        async::detach(_load(), "loading the next page");
     }
 }
 
@@ -291,16 +287,14 @@ void PaginatedListBase::_fillIfShort() {
                                                     : _column->totalSizeHint().height();
     if (needed > viewport()->height())
         return;
-    auto more = _load();
-    Q_UNUSED(more);
+    async::detach(_load(), "loading the next page");
 }
 
 void PaginatedListBase::_refreshFromAction() {
     // A load on the way (a pull while one runs) is left alone and no indicator shows.
     if (_loading)
         return;
-    auto refreshing = _refreshAndSettle(this);
-    Q_UNUSED(refreshing);
+    async::detach(_refreshAndSettle(this), "refreshing the list");
 }
 
 QCoro::Task<void> PaginatedListBase::_refreshAndSettle(QPointer<PaginatedListBase> list) {

@@ -1,5 +1,6 @@
 #include "widgets/sheets/field_sheet.h"
 
+#include "platform/async/detach.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/layer.h"
@@ -86,8 +87,8 @@ void FieldSheet::_submit() {
         return;
     _saving = true;
     _button->setText(QStringLiteral("Guardando…"));
-    auto saving = _save(this, _options.onSave, _controller->text().trimmed());
-    Q_UNUSED(saving); // ends by itself; the sheet may close or go away meanwhile
+    // Ends by itself; the sheet may close or go away meanwhile.
+    async::detach(_save(this, _options.onSave, _controller->text().trimmed()), "saving the field");
 }
 
 QCoro::Task<void> FieldSheet::_save(QPointer<FieldSheet> sheet,

@@ -1,5 +1,6 @@
 #include "features/shell/account/company_switcher.h"
 
+#include "platform/async/detach.h"
 #include "services/api/guard.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
@@ -82,8 +83,7 @@ public:
                          layers::Layer::finishFrom(this);
                          if (current)
                              return;
-                         auto switching = switchCompany(view, id, name);
-                         Q_UNUSED(switching);
+                         async::detach(switchCompany(view, id, name), "switching the company");
                      },
                  .showChevron = false});
             row->setObjectName(QStringLiteral("companyRow"));
@@ -150,8 +150,8 @@ void CompanySwitcher::_render() {
     }
     setOnTap([this] {
         const qint64 current = _tenant ? _tenant->organizationId().value_or(0) : 0;
-        auto opened = company_switcher::showCompanySwitcher(this, current, _companies);
-        Q_UNUSED(opened);
+        async::detach(company_switcher::showCompanySwitcher(this, current, _companies),
+                      "the company switcher");
     });
 }
 

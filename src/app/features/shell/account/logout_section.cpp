@@ -1,5 +1,6 @@
 #include "features/shell/account/logout_section.h"
 
+#include "platform/async/detach.h"
 #include "services/session/session_controller.h"
 #include "widgets/layers/layer.h"
 #include "widgets/lists/list_row.h"
@@ -25,8 +26,7 @@ LogoutSection::LogoutSection(bool inSheet, state::Container& container, QWidget*
                             [this, inSheet, &container] {
                                 if (inSheet)
                                     layers::Layer::finishFrom(this);
-                                auto ending = signOut(container);
-                                Q_UNUSED(ending);
+                                async::detach(signOut(container), "signing out");
                             },
                         .showChevron = false,
                         .destructive = true,

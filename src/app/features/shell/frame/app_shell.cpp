@@ -13,6 +13,7 @@
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
+#include "platform/async/detach.h"
 #include "services/api/api_error.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
@@ -298,11 +299,8 @@ QWidget* AppShell::_buildHeader() {
     _avatar = new UserAvatar(std::nullopt, 38);
     auto* accountButton = new Pressable(
         new Glass(_avatar, theme::pillRadius, QMargins(3, 3, 3, 3)),
-        [this] {
-            auto opened = user_menu::showUserMenu(this);
-            Q_UNUSED(opened);
-        },
-        0.94, false, QStringLiteral("Tu cuenta"), account);
+        [this] { async::detach(user_menu::showUserMenu(this), "the user menu"); }, 0.94, false,
+        QStringLiteral("Tu cuenta"), account);
     accountButton->setObjectName(QStringLiteral("accountButton"));
     accountButton->setFixedSize(headerButton, headerButton);
     account->layout()->addWidget(accountButton);
@@ -366,10 +364,8 @@ void AppShell::_showError(const std::exception_ptr& error) {
             [this] { _container.invalidate(session::tenantContextProvider); });
     auto* leave = new AppButton(QStringLiteral("Cerrar sesión"), AppButton::Variant::outline);
     leave->setObjectName(QStringLiteral("shellSignOut"));
-    connect(leave, &QPushButton::clicked, this, [this] {
-        QCoro::Task<void> ending = signOut(_container);
-        Q_UNUSED(ending);
-    });
+    connect(leave, &QPushButton::clicked, this,
+            [this] { async::detach(signOut(_container), "signing out"); });
     options.actions << retry << leave;
     auto* page = new MessageScreen(ErrorView::isOffline(error) ? offlineIcon : alertIcon,
                                    QStringLiteral("No se pudo cargar tu cuenta"),

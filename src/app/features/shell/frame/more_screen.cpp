@@ -10,6 +10,7 @@
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
+#include "platform/async/detach.h"
 #include "services/session/session_data_providers.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/theme.h"
@@ -206,9 +207,9 @@ QWidget* MoreScreen::_companySection() {
                              .iconColor = greyTile,
                              .value = _view.companyName,
                              .onTap = [this] {
-                                 auto opened = company_switcher::showCompanySwitcher(
-                                     this, _view.organizationId, _view.companies);
-                                 Q_UNUSED(opened);
+                                 async::detach(company_switcher::showCompanySwitcher(
+                                                   this, _view.organizationId, _view.companies),
+                                               "the company switcher");
                              }});
     row->setObjectName(QStringLiteral("companyRow"));
     return new ListSection({.children = {row}});

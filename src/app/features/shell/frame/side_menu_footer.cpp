@@ -2,6 +2,7 @@
 
 #include "core/labels.h"
 #include "features/shell/account/user_menu.h"
+#include "platform/async/detach.h"
 #include "services/session/session_data_providers.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
@@ -25,14 +26,9 @@ const QString supportRole = QStringLiteral("SUPPORT");
 
 SideMenuFooter::SideMenuFooter(const TenantContext& tenant, state::Container& container,
                                QWidget* parent)
-    : TapSurface(
-          [this] {
-              auto opened = user_menu::showUserMenu(this);
-              Q_UNUSED(opened);
-          },
-          parent),
+    : TapSurface([this] { async::detach(user_menu::showUserMenu(this), "the user menu"); }, parent),
       _tenant(tenant) {
-    setObjectName(QStringLiteral("sideMenuFooter"));
+    setObjectName("sideMenuFooter");
     setSemanticLabel(QStringLiteral("Tu cuenta"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);

@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "core/dates.h"
 #include "features/shell/gate/message_actions.h"
+#include "platform/async/detach.h"
 #include "widgets/basics/open_link.h"
 
 #include <QPointer>
@@ -82,8 +83,8 @@ namespace {
 
 // Named, not a lambda: a coroutine does not keep a lambda's captures.
 void open(QWidget* context, QUrl link) {
-    auto opening = open_link::openLink(context, std::move(link));
-    Q_UNUSED(opening); // finishes by itself; a failure shows its own notice
+    // Finishes by itself; a failure shows its own notice.
+    async::detach(open_link::openLink(context, std::move(link)), "opening a link");
 }
 
 MessageScreen::Options options(const std::optional<QString>& companyName) {

@@ -3,6 +3,7 @@
 #include "features/shell/frame/app_shell.h"
 #include "features/shell/search/global_search_layer.h"
 #include "navigation/app_router.h"
+#include "platform/async/detach.h"
 #include "platform/connectivity.h"
 #include "services/api/api_client.h"
 #include "services/api/guard.h"
@@ -51,10 +52,8 @@ const state::Provider<Inputs> inputsProvider{
     }};
 
 void install() {
-    app_shell::setSearchHandler([](QWidget* frame) {
-        QCoro::Task<void> search = showGlobalSearch(frame);
-        Q_UNUSED(search);
-    });
+    app_shell::setSearchHandler(
+        [](QWidget* frame) { async::detach(showGlobalSearch(frame), "the global search"); });
 }
 
 } // namespace global_search
@@ -235,9 +234,9 @@ void GlobalSearch::_search(const QString& text) {
     _render();
     if (!request)
         return;
-    QCoro::Task<void> fetching =
-        _fetch(this, _container.read(session::apiClientProvider), _state.query(), *request);
-    Q_UNUSED(fetching);
+    async::detach(
+        _fetch(this, _container.read(session::apiClientProvider), _state.query(), *request),
+        "searching");
 }
 
 QCoro::Task<void> GlobalSearch::_fetch(QPointer<GlobalSearch> self, std::shared_ptr<ApiClient> api,
