@@ -1,4 +1,5 @@
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
@@ -20,8 +21,6 @@
 using theme::Brightness;
 
 namespace {
-
-constexpr char32_t printerGlyph = 0xE141;
 
 // Lays a control out at a width, as a page would.
 void layOut(QWidget* widget, int width) {
@@ -99,7 +98,7 @@ private slots:
         QFETCH(bool, withGlyph);
         QFETCH(int, inset);
         ListSection section({{row(QStringLiteral("Empresa")),
-                              row(QStringLiteral("Impresora"), withGlyph ? printerGlyph : 0),
+                              row(QStringLiteral("Impresora"), withGlyph ? icons::printer : 0),
                               row(QStringLiteral("Sucursal"))},
                              QStringLiteral("CUENTA")});
         layOut(&section, 360);
@@ -197,7 +196,7 @@ private slots:
         QFETCH(QColor, glyph);
         StatTile tile({.label = QStringLiteral("Ventas"),
                        .value = QStringLiteral("Bs 10,00"),
-                       .icon = 0xE204,
+                       .icon = icons::wallet,
                        .tone = tone});
         QCOMPARE(tile.iconGlyph()->color().resolve(theme::appTheme(brightness)), glyph);
     }
@@ -236,7 +235,7 @@ private slots:
 
     void alertStripActionIsOptional() {
         int actions = 0;
-        AlertStrip with({0xE193, QStringLiteral("Stock bajo"),
+        AlertStrip with({icons::triangleAlert, QStringLiteral("Stock bajo"),
                          QStringLiteral("Hay que reponer antes de quedarte sin stock."),
                          theme::ThemeColor(theme::ColorRole::warning), QStringLiteral("Ver"),
                          [&] { ++actions; }});
@@ -244,7 +243,8 @@ private slots:
         QVERIFY(with.actionButton());
         QTest::mouseClick(with.actionButton(), Qt::LeftButton);
         QCOMPARE(actions, 1);
-        AlertStrip without({0xE193, QStringLiteral("Sin novedades"), QStringLiteral("Nada.")});
+        AlertStrip without(
+            {icons::triangleAlert, QStringLiteral("Sin novedades"), QStringLiteral("Nada.")});
         QVERIFY(!without.actionButton());
         QCOMPARE(without.iconGlyph()->color(),
                  theme::ThemeColor(theme::ColorRole::mutedForeground));
@@ -254,7 +254,7 @@ private slots:
         QWidget page;
         page.setAutoFillBackground(true);
         page.resize(30, 30);
-        auto* tile = new IconTile(printerGlyph, QColor::fromRgba(0xFF0A84FF), 30, &page);
+        auto* tile = new IconTile(icons::printer, QColor::fromRgba(0xFF0A84FF), 30, &page);
         QCOMPARE(tile->size(), QSize(30, 30));
         const QImage image = page.grab().toImage();
         QCOMPARE(image.pixelColor(15, 1), QColor::fromRgba(0xFF0A84FF));

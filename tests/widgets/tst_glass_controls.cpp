@@ -1,4 +1,5 @@
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/desktop_tooltip.h"
@@ -23,8 +24,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr char32_t penGlyph = 0xE1F9;
 
 // A shown window to click in.
 struct Window {
@@ -121,7 +120,7 @@ private slots:
     }
 
     void iconButtonWithoutCallbackKeepsItsTooltip() {
-        auto* button = new GlassIconButton(penGlyph, {}, QStringLiteral("Editar"), 36);
+        auto* button = new GlassIconButton(icons::pencil, {}, QStringLiteral("Editar"), 36);
         Window window(button);
         QCOMPARE(button->size(), QSize(36, 36));
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(18, 18));
@@ -184,9 +183,9 @@ private slots:
 
     void buttonGroupIsACapsuleOfItsButtons() {
         auto* group = new GlassButtonGroup({new GlassGroupButton(
-                                                penGlyph, [] {}, QStringLiteral("Editar")),
+                                                icons::pencil, [] {}, QStringLiteral("Editar")),
                                             new GlassGroupButton(
-                                                penGlyph, [] {}, QStringLiteral("Copiar"))});
+                                                icons::pencil, [] {}, QStringLiteral("Copiar"))});
         Window window(group);
         QCOMPARE(group->height(), 40);
         QCOMPARE(group->width(), 4 + 40 + 40 + 4);
@@ -196,8 +195,8 @@ private slots:
     void moreButtonTogglesItsMenu() {
         QStringList chosen;
         auto* more = new GlassMoreButton(
-            {{QStringLiteral("Descargar en PDF"), 0xE0CC, [&] { chosen << "pdf"; }, false},
-             {QStringLiteral("Anular venta"), 0xE18E, [&] { chosen << "anular"; }, true}});
+            {{QStringLiteral("Descargar en PDF"), icons::fileText, [&] { chosen << "pdf"; }, false},
+             {QStringLiteral("Anular venta"), icons::trash2, [&] { chosen << "anular"; }, true}});
         Window window(more, {500, 400});
         auto* button = more->button();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

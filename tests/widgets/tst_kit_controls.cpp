@@ -1,4 +1,5 @@
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "widgets/feedback/thin_progress_bar.h"
@@ -69,7 +70,7 @@ private slots:
         for (AppButton::Variant variant :
              {AppButton::Variant::primary, AppButton::Variant::outline, AppButton::Variant::ghost,
               AppButton::Variant::destructive, AppButton::Variant::secondary}) {
-            auto* button = new AppButton(QStringLiteral("Agregar"), variant, size, 0xE13D);
+            auto* button = new AppButton(QStringLiteral("Agregar"), variant, size, icons::plus);
             Page page(button);
             QTRY_VERIFY(button->isVisible());
             QCOMPARE(button->height(), height);

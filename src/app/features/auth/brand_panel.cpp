@@ -2,6 +2,7 @@
 
 #include "style/brand_motion.h"
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/reduced_motion.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
@@ -39,7 +40,6 @@ constexpr qreal blurSigma = 10;
 constexpr int pillMarchMs = 2400;
 constexpr int pillBeatMs = 3200;
 constexpr qreal pillBeatAmplitude = 0.12;
-constexpr char32_t plusGlyph = 0xE13D;
 
 // The words' type is sized for this, and shrinks when the panel is narrower.
 constexpr int bigSize = 64;
@@ -304,7 +304,7 @@ protected:
         painter.drawEllipse(dot);
         painter.setFont(fonts::iconFont(18));
         painter.setPen(QColor::fromRgb(0x0B63E5));
-        painter.drawText(dot, Qt::AlignCenter, fonts::iconText(plusGlyph));
+        painter.drawText(dot, Qt::AlignCenter, fonts::iconText(icons::plus));
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
+#include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
@@ -22,8 +23,6 @@
 #include <optional>
 
 namespace {
-
-constexpr char32_t keyGlyph = 0xE4A3;
 
 const QString saveText = QStringLiteral("Guardar y entrar");
 const QString savingText = QStringLiteral("Guardando…");
@@ -109,7 +108,7 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    auto* icon = new IconGlyph(keyGlyph, 18, theme::ColorRole::primary, 34);
+    auto* icon = new IconGlyph(icons::keyRound, 18, theme::ColorRole::primary, 34);
     icon->setBackground(theme::ThemeColor(theme::ColorRole::primary, 0.12), 17);
     titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     auto* title = new TextBlock(QStringLiteral("Elegí tu contraseña"));

@@ -4,6 +4,7 @@
 #include "navigation/page_table.h"
 #include "platform/state/watch.h"
 #include "services/session/session_controller.h"
+#include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
@@ -22,9 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t clockGlyph = 0xE087;
-constexpr char32_t loaderGlyph = 0xE10A;
 
 const QString signInText = QStringLiteral("Iniciar sesión");
 const QString signingInText = QStringLiteral("Iniciando sesión…");
@@ -59,7 +57,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        auto* icon = new IconGlyph(clockGlyph, 18, theme::ColorRole::warning, 24);
+        auto* icon = new IconGlyph(icons::clock, 18, theme::ColorRole::warning, 24);
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* text = new QLabel(
             QStringLiteral("<b>Tu sesión se cerró. </b>Pasa por seguridad tras un rato, y también "
@@ -206,7 +204,7 @@ void LoginScreen::_setBusy(bool busy) {
     _userName->setEnabled(!busy);
     _password->setEnabled(!busy);
     _submitButton->setText(busy ? signingInText : signInText);
-    _submitButton->setGlyph(busy ? loaderGlyph : 0);
+    _submitButton->setGlyph(busy ? icons::loaderCircle : 0);
 }
 
 QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, QString userName,

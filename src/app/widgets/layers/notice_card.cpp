@@ -1,5 +1,6 @@
 #include "widgets/layers/notice_card.h"
 
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr int padding = 24;
 constexpr int badgeSize = 56;
 constexpr int iconSize = 28;
-
-constexpr char32_t checkIcon = 0xE06C;
-constexpr char32_t crossIcon = 0xE1B2;
-constexpr char32_t infoIcon = 0xE0F9;
 
 QPushButton* noFocusButton(const QString& text, const QString& name, const char* variant) {
     auto* button = new QPushButton(text);
@@ -42,13 +39,13 @@ theme::ColorRole roleOf(NoticeKind kind) {
 char32_t iconOf(NoticeKind kind) {
     switch (kind) {
     case NoticeKind::success:
-        return checkIcon;
+        return icons::check;
     case NoticeKind::error:
-        return crossIcon;
+        return icons::x;
     case NoticeKind::info:
         break;
     }
-    return infoIcon;
+    return icons::info;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "widgets/lists/list_row.h"
 
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/icon_tile.h"
@@ -12,8 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t chevronGlyph = 0xE06F; // pointing forward
 
 theme::ThemeColor titleColor(const ListRow::Options& o) {
     if (o.destructive)
@@ -90,7 +89,7 @@ ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
     }
     if (chevron) {
         row->addSpacing(6);
-        _chevron = new IconGlyph(chevronGlyph, 18,
+        _chevron = new IconGlyph(icons::chevronRight, 18,
                                  theme::ThemeColor(theme::ColorRole::mutedForeground, 0.6));
         row->addWidget(_chevron, 0, Qt::AlignVCenter);
     }

@@ -2,6 +2,7 @@
 
 #include "core/app_clock.h"
 #include "core/periods.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/glass/glass_icon_button.h"
@@ -19,8 +20,6 @@ constexpr int rows = 6;
 constexpr int maxCell = 40;
 constexpr int minCell = 34;
 constexpr int navSize = 32;
-constexpr char32_t chevronLeft = 0xE06E;
-constexpr char32_t chevronRight = 0xE06F;
 
 const QStringList weekdays{QStringLiteral("Lu"), QStringLiteral("Ma"), QStringLiteral("Mi"),
                            QStringLiteral("Ju"), QStringLiteral("Vi"), QStringLiteral("Sá"),
@@ -37,12 +36,12 @@ RangeCalendar::RangeCalendar(Span span, QWidget* parent) : QWidget(parent), _spa
     setMouseTracking(true);
     setFont(theme::uiFont(14));
     _previous = new GlassIconButton(
-        chevronLeft, [this] { showMonth(_month.addMonths(-1)); }, QStringLiteral("Mes anterior"),
-        navSize, this);
+        icons::chevronLeft, [this] { showMonth(_month.addMonths(-1)); },
+        QStringLiteral("Mes anterior"), navSize, this);
     _previous->setObjectName(QStringLiteral("calendarPrevious"));
     _next = new GlassIconButton(
-        chevronRight, [this] { showMonth(_month.addMonths(1)); }, QStringLiteral("Mes siguiente"),
-        navSize, this);
+        icons::chevronRight, [this] { showMonth(_month.addMonths(1)); },
+        QStringLiteral("Mes siguiente"), navSize, this);
     _next->setObjectName(QStringLiteral("calendarNext"));
     const std::optional<QDate> shown = span.end ? span.end : span.start;
     showMonth(shown.value_or(lastPickable()));

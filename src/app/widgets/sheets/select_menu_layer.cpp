@@ -1,5 +1,6 @@
 #include "widgets/sheets/select_menu_layer.h"
 
+#include "style/icons.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr char32_t checkGlyph = 0xE06C;
 constexpr int entryHeight = 44;
 constexpr int listPadding = 6;
 constexpr int minWidth = 180;
@@ -42,7 +42,7 @@ public:
         _label->setColor(theme::ColorRole::foreground);
         _label->setWrap(false);
         row->addWidget(_label, 1, Qt::AlignVCenter);
-        auto* check = new IconGlyph(checkGlyph, 16, theme::ColorRole::primary, 18);
+        auto* check = new IconGlyph(icons::check, 16, theme::ColorRole::primary, 18);
         // Keeps its room on every entry, so labels line up.
         QSizePolicy keep = check->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
