@@ -8,6 +8,7 @@
 #include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -113,13 +114,13 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
     titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     auto* title = new TextBlock(QStringLiteral("Elegí tu contraseña"));
     title->setObjectName(QStringLiteral("forcePasswordTitle"));
-    title->setFont(theme::uiFont(20, QFont::Bold));
+    title->setTextStyle(typography::formHeading);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     form->addLayout(titleRow);
     auto* description = new TextBlock(
         QStringLiteral("Entraste con la contraseña que te dieron. Poné una que solo vos conozcas "
                        "para empezar a usar el sistema."));
-    description->setFont(theme::uiFont(13.5));
+    description->setTextStyle(typography::bodySmall);
     description->setColor(theme::ColorRole::mutedForeground);
     form->addWidget(description);
     form->addSpacing(10);
@@ -127,7 +128,7 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
     const auto field = [form](const QString& caption, const char* name,
                               PasswordInput::Options options) {
         auto* label = new TextBlock(caption);
-        label->setFont(theme::uiFont(14, QFont::DemiBold));
+        label->setTextStyle(typography::label);
         form->addWidget(label);
         auto* input = new PasswordInput(std::move(options));
         input->setObjectName(QString::fromLatin1(name));

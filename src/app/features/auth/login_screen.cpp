@@ -7,6 +7,7 @@
 #include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -30,9 +31,7 @@ const QString signingInText = QStringLiteral("Iniciando sesión…");
 // A field caption.
 class _Label : public TextBlock {
 public:
-    explicit _Label(const QString& text) : TextBlock(text) {
-        setFont(theme::uiFont(14, QFont::DemiBold));
-    }
+    explicit _Label(const QString& text) : TextBlock(text) { setTextStyle(typography::label); }
 };
 
 // One optional message just below its field; nothing at all while there is none.
@@ -40,7 +39,7 @@ class _FieldError : public TextBlock {
 public:
     explicit _FieldError(const QString& name) {
         setObjectName(name);
-        setFont(theme::uiFont(12.5));
+        setTextStyle(typography::footnote);
         setColor(theme::ColorRole::destructive);
         hide();
     }
@@ -66,7 +65,7 @@ public:
         text->setObjectName(QStringLiteral("expiredBannerText"));
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setFont(theme::uiFont(13));
+        text->setFont(typography::caption.font());
         row->addWidget(text, 1);
     }
 
@@ -111,10 +110,10 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 
     auto* heading = new TextBlock(QStringLiteral("Hola de nuevo"));
     heading->setObjectName(QStringLiteral("loginHeading"));
-    heading->setFont(theme::uiFont(24, QFont::Bold));
+    heading->setTextStyle(typography::screenHeading);
     form->addWidget(heading);
     auto* lead = new TextBlock(QStringLiteral("Ingresa con tu usuario y tu contraseña."));
-    lead->setFont(theme::uiFont(14));
+    lead->setTextStyle(typography::bodySmall);
     lead->setColor(theme::ColorRole::mutedForeground);
     form->addWidget(lead);
     form->addSpacing(12);

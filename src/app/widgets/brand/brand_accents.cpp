@@ -4,6 +4,7 @@
 #include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/marching_dashes.h"
@@ -80,7 +81,7 @@ private:
 TextBlock* pillLabel(const QString& text) {
     auto* label = new TextBlock(text);
     label->setObjectName(QStringLiteral("rainbowPillLabel"));
-    label->setFont(theme::uiFont(15, QFont::DemiBold));
+    label->setTextStyle(typography::bodyStrong);
     label->setColor(theme::ColorRole::foreground);
     label->setWrap(false);
     return label;

@@ -2,6 +2,7 @@
 
 #include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -66,7 +67,7 @@ NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) 
 
     auto* title = new TextBlock(notice.title);
     title->setObjectName(QStringLiteral("noticeTitle"));
-    title->setFont(theme::uiFont(17, QFont::DemiBold));
+    title->setTextStyle(typography::cardTitle);
     title->setColor(theme::ColorRole::foreground);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
@@ -75,7 +76,7 @@ NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) 
         column->addSpacing(6);
         auto* description = new TextBlock(*notice.description);
         description->setObjectName(QStringLiteral("noticeDescription"));
-        description->setFont(theme::uiFont(14));
+        description->setTextStyle(typography::bodySmall);
         description->setColor(theme::ColorRole::mutedForeground);
         description->setAlignment(Qt::AlignHCenter);
         column->addWidget(description);

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/layers/layer.h"
@@ -80,7 +81,7 @@ DatePickerDialog::DatePickerDialog(date_picker::Options options, QWidget* parent
     monthRow->setSpacing(4);
     _month = new TextBlock;
     _month->setObjectName(QStringLiteral("datePickerMonth"));
-    _month->setFont(theme::uiFont(15, QFont::DemiBold));
+    _month->setTextStyle(typography::bodyStrong);
     _month->setColor(theme::ColorRole::foreground);
     _month->setWrap(false);
     monthRow->addWidget(_month, 1, Qt::AlignVCenter);
