@@ -78,7 +78,7 @@ foreach(name IN LISTS names)
   string(APPEND body "inline constexpr char32_t ${id} = 0x${code_${name}}; // ${name}\n")
 endforeach()
 
-file(WRITE "${OUT}" "// Generated from ${PACKAGE} ${installed} font/info.json by cmake/icon_names.cmake; do not edit.
+file(WRITE "${OUT}.new" "// Generated from ${PACKAGE} ${installed} font/info.json by cmake/icon_names.cmake; do not edit.
 // The code points of the bundled icon font, named after its icons.
 #pragma once
 
@@ -87,3 +87,6 @@ namespace icons {
 ${body}
 } // namespace icons
 ")
+# An unchanged header keeps its time, so editing package.json rebuilds nothing that uses it.
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")
