@@ -9,3 +9,11 @@ function(tendal_layer_include_root layer source_dir out_var)
   endif()
   set(${out_var} ${root} PARENT_SCOPE)
 endfunction()
+
+# Headers generated for a layer live in a second root of its own, under a folder named like the
+# layer, so they are included as the layer's own ("style/icons.h") and seen by the same layers.
+function(tendal_layer_generated_root layer out_var)
+  set(root ${CMAKE_BINARY_DIR}/layer-generated/${layer})
+  file(MAKE_DIRECTORY ${root}/${layer})
+  set(${out_var} ${root} PARENT_SCOPE)
+endfunction()

@@ -1,6 +1,7 @@
 #include "core/json/json_value.h"
 #include "models/tenant_context.h"
 #include "navigation/nav_items.h"
+#include "style/icons.h"
 #include "support/test_main.h"
 
 #include "support/tenant_fixture.h"
@@ -94,27 +95,30 @@ private slots:
                                 << icon << QString::fromLatin1(role) << QString::fromLatin1(feature)
                                 << superAdmin;
         };
-        row(op, "Panel", "/dashboard", 0xE1C1, "", "");
-        row(op, "Punto de venta", "/dashboard/ventas/nueva", 0xE15C, "", "");
-        row(op, "Ventas", "/dashboard/ventas", 0xE3D3, "", "");
-        row(op, "Pedidos en línea", "/dashboard/pedidos-en-linea", 0xE15B, "SELLER",
+        row(op, "Panel", "/dashboard", icons::layoutDashboard, "", "");
+        row(op, "Punto de venta", "/dashboard/ventas/nueva", icons::shoppingCart, "", "");
+        row(op, "Ventas", "/dashboard/ventas", icons::receipt, "", "");
+        row(op, "Pedidos en línea", "/dashboard/pedidos-en-linea", icons::shoppingBag, "SELLER",
             "ONLINE_STORE");
-        row(op, "Cobros QR", "/dashboard/ventas/cobros-qr", 0xE1DF, "SUPERVISOR", "QR_PAYMENTS");
-        row(op, "Descuentos", "/dashboard/descuentos", 0xE5B0, "ADMIN", "DISCOUNT_CODES");
-        row(op, "Caja", "/dashboard/caja", 0xE204, "", "CASH_REGISTER");
-        row(op, "Clientes", "/dashboard/clientes", 0xE46E, "", "");
-        row(op, "Gastos", "/dashboard/gastos", 0xE097, "SUPERVISOR", "EXPENSES");
-        row(op, "Personal", "/dashboard/personal", 0xE09C, "ADMIN", "STAFF");
-        row(cat, "Productos", "/dashboard/catalogo", 0xE129, "", "");
-        row(cat, "Inventario", "/dashboard/inventario", 0xE2D0, "", "INVENTORY");
-        row(cat, "Menú digital", "/dashboard/menu-digital", 0xE05F, "", "DIGITAL_MENU");
-        row(cat, "Reportes", "/dashboard/reportes", 0xE2A3, "SUPERVISOR", "");
-        row(conf, "Sucursales", "/dashboard/sucursales", 0xE3E4, "SUPERVISOR", "BRANCHES");
-        row(conf, "Usuarios", "/dashboard/usuarios", 0xE1A4, "SUPERVISOR", "");
-        row(conf, "Mi empresa", "/dashboard/empresa", 0xE154, "", "");
-        row(plat, "Empresas", "/dashboard/plataforma/empresas", 0xE290, "", "");
-        row(plat, "Actividad super admin", "/dashboard/plataforma/actividad", 0xE45F, "", "");
-        row(plat, "Servidor", "/dashboard/plataforma/servidor", 0xE153, "", "", true);
+        row(op, "Cobros QR", "/dashboard/ventas/cobros-qr", icons::qrCode, "SUPERVISOR",
+            "QR_PAYMENTS");
+        row(op, "Descuentos", "/dashboard/descuentos", icons::ticketPercent, "ADMIN",
+            "DISCOUNT_CODES");
+        row(op, "Caja", "/dashboard/caja", icons::wallet, "", "CASH_REGISTER");
+        row(op, "Clientes", "/dashboard/clientes", icons::usersRound, "", "");
+        row(op, "Gastos", "/dashboard/gastos", icons::coins, "SUPERVISOR", "EXPENSES");
+        row(op, "Personal", "/dashboard/personal", icons::contact, "ADMIN", "STAFF");
+        row(cat, "Productos", "/dashboard/catalogo", icons::package, "", "");
+        row(cat, "Inventario", "/dashboard/inventario", icons::boxes, "", "INVENTORY");
+        row(cat, "Menú digital", "/dashboard/menu-digital", icons::bookOpen, "", "DIGITAL_MENU");
+        row(cat, "Reportes", "/dashboard/reportes", icons::chartColumn, "SUPERVISOR", "");
+        row(conf, "Sucursales", "/dashboard/sucursales", icons::store, "SUPERVISOR", "BRANCHES");
+        row(conf, "Usuarios", "/dashboard/usuarios", icons::users, "SUPERVISOR", "");
+        row(conf, "Mi empresa", "/dashboard/empresa", icons::settings, "", "");
+        row(plat, "Empresas", "/dashboard/plataforma/empresas", icons::building2, "", "");
+        row(plat, "Actividad super admin", "/dashboard/plataforma/actividad", icons::scrollText, "",
+            "");
+        row(plat, "Servidor", "/dashboard/plataforma/servidor", icons::server, "", "", true);
     }
     void items() {
         QFETCH(QString, group);

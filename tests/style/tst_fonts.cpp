@@ -1,4 +1,5 @@
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "support/test_main.h"
 
 #include <QFontDatabase>
@@ -26,7 +27,7 @@ private slots:
         const QFont font = fonts::iconFont(48);
         QVERIFY(QFontInfo(font).family().compare(fonts::iconFamily, Qt::CaseInsensitive) == 0);
         const QRawFont raw = QRawFont::fromFont(font);
-        QVERIFY(raw.supportsCharacter(char32_t(0xE15C)));
+        QVERIFY(raw.supportsCharacter(icons::shoppingCart));
 
         QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
@@ -34,7 +35,7 @@ private slots:
             QPainter painter(&image);
             painter.setFont(font);
             painter.setPen(Qt::black);
-            painter.drawText(image.rect(), Qt::AlignCenter, fonts::iconText(0xE15C));
+            painter.drawText(image.rect(), Qt::AlignCenter, fonts::iconText(icons::shoppingCart));
         }
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)

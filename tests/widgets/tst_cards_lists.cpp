@@ -1,3 +1,4 @@
+#include "style/icons.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
@@ -19,8 +20,6 @@
 using theme::Brightness;
 
 namespace {
-
-constexpr char32_t printerGlyph = 0xE141;
 
 // Lays a control out at a width, as a page would.
 void layOut(QWidget* widget, int width) {
@@ -94,7 +93,7 @@ private slots:
         QFETCH(bool, withGlyph);
         QFETCH(int, inset);
         ListSection section({{row(QStringLiteral("Empresa")),
-                              row(QStringLiteral("Impresora"), withGlyph ? printerGlyph : 0),
+                              row(QStringLiteral("Impresora"), withGlyph ? icons::printer : 0),
                               row(QStringLiteral("Sucursal"))},
                              QStringLiteral("CUENTA")});
         layOut(&section, 360);
@@ -192,7 +191,7 @@ private slots:
         QFETCH(QColor, glyph);
         StatTile tile({.label = QStringLiteral("Ventas"),
                        .value = QStringLiteral("Bs 10,00"),
-                       .icon = 0xE204,
+                       .icon = icons::wallet,
                        .tone = tone});
         QCOMPARE(tile.iconGlyph()->color().resolve(theme::appTheme(brightness)), glyph);
     }
@@ -231,7 +230,7 @@ private slots:
 
     void alertStripActionIsOptional() {
         int actions = 0;
-        AlertStrip with({0xE193, QStringLiteral("Stock bajo"),
+        AlertStrip with({icons::triangleAlert, QStringLiteral("Stock bajo"),
                          QStringLiteral("Hay que reponer antes de quedarte sin stock."),
                          theme::ThemeColor(theme::ColorRole::warning), QStringLiteral("Ver"),
                          [&] { ++actions; }});
@@ -239,7 +238,8 @@ private slots:
         QVERIFY(with.actionButton());
         QTest::mouseClick(with.actionButton(), Qt::LeftButton);
         QCOMPARE(actions, 1);
-        AlertStrip without({0xE193, QStringLiteral("Sin novedades"), QStringLiteral("Nada.")});
+        AlertStrip without(
+            {icons::triangleAlert, QStringLiteral("Sin novedades"), QStringLiteral("Nada.")});
         QVERIFY(!without.actionButton());
         QCOMPARE(without.iconGlyph()->color(),
                  theme::ThemeColor(theme::ColorRole::mutedForeground));
@@ -249,7 +249,7 @@ private slots:
         QWidget page;
         page.setAutoFillBackground(true);
         page.resize(30, 30);
-        auto* tile = new IconTile(printerGlyph, QColor::fromRgba(0xFF0A84FF), 30, &page);
+        auto* tile = new IconTile(icons::printer, QColor::fromRgba(0xFF0A84FF), 30, &page);
         QCOMPARE(tile->size(), QSize(30, 30));
         const QImage image = page.grab().toImage();
         QCOMPARE(image.pixelColor(15, 1), QColor::fromRgba(0xFF0A84FF));

@@ -2,6 +2,7 @@
 // width into <build>/gallery/ to be looked at, and checks that all their text is in the
 // bundled family.
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/layout.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
@@ -37,25 +38,6 @@
 
 namespace {
 
-constexpr char32_t printerGlyph = 0xE141;
-constexpr char32_t bluetoothGlyph = 0xE05C;
-constexpr char32_t settingsGlyph = 0xE154;
-constexpr char32_t downloadGlyph = 0xE0B2;
-constexpr char32_t shareGlyph = 0xE156;
-constexpr char32_t pencilGlyph = 0xE1F9;
-constexpr char32_t trashGlyph = 0xE18E;
-constexpr char32_t fileGlyph = 0xE0CC;
-constexpr char32_t trendGlyph = 0xE191;
-constexpr char32_t walletGlyph = 0xE204;
-constexpr char32_t alertGlyph = 0xE193;
-constexpr char32_t packageGlyph = 0xE129;
-constexpr char32_t receiptGlyph = 0xE3D3;
-constexpr char32_t storeGlyph = 0xE3E4;
-constexpr char32_t userGlyph = 0xE468;
-constexpr char32_t bellGlyph = 0xE059;
-constexpr char32_t moonGlyph = 0xE11E;
-constexpr char32_t logOutGlyph = 0xE10E;
-
 const auto noop = [] {};
 
 QWidget* hbox(const QList<QWidget*>& children, int spacing = 12) {
@@ -89,30 +71,31 @@ QWidget* glassLabel() {
 }
 
 QWidget* glassRow() {
-    auto* pressed = new GlassIconButton(pencilGlyph, noop, QStringLiteral("Editar"), 44);
+    auto* pressed = new GlassIconButton(icons::pencil, noop, QStringLiteral("Editar"), 44);
     pressed->setObjectName(QStringLiteral("pressedSample"));
-    return hbox({new GlassIconButton(settingsGlyph, noop, QStringLiteral("Ajustes"), 30),
-                 new GlassIconButton(shareGlyph, noop, QStringLiteral("Compartir"), 36),
-                 new GlassIconButton(downloadGlyph, noop, QStringLiteral("Descargar"), 40), pressed,
-                 new GlassIconButton(printerGlyph, {}, QStringLiteral("Sin impresora"), 40),
+    return hbox({new GlassIconButton(icons::settings, noop, QStringLiteral("Ajustes"), 30),
+                 new GlassIconButton(icons::share2, noop, QStringLiteral("Compartir"), 36),
+                 new GlassIconButton(icons::download, noop, QStringLiteral("Descargar"), 40),
+                 pressed,
+                 new GlassIconButton(icons::printer, {}, QStringLiteral("Sin impresora"), 40),
                  new GlassCloseButton(32), new GlassCloseButton(36), new ClearFieldButton(noop)},
                 10);
 }
 
 QList<MenuAction> menuActions() {
-    return {{QStringLiteral("Descargar en PDF"), fileGlyph, noop, false},
-            {QStringLiteral("Compartir"), shareGlyph, noop, false},
-            {QStringLiteral("Anular venta"), trashGlyph, noop, true}};
+    return {{QStringLiteral("Descargar en PDF"), icons::fileText, noop, false},
+            {QStringLiteral("Compartir"), icons::share2, noop, false},
+            {QStringLiteral("Anular venta"), icons::trash2, noop, true}};
 }
 
 QWidget* groupRow() {
-    auto* group =
-        new GlassButtonGroup({new GlassGroupButton(pencilGlyph, noop, QStringLiteral("Editar")),
-                              new GlassGroupButton(printerGlyph, noop, QStringLiteral("Imprimir")),
-                              new GlassGroupButton(trashGlyph, noop, QStringLiteral("Eliminar"),
-                                                   theme::ColorRole::destructive),
-                              new GlassMoreButton(menuActions(), false)});
-    auto* more = new GlassMoreButton(menuActions(), true, downloadGlyph,
+    auto* group = new GlassButtonGroup(
+        {new GlassGroupButton(icons::pencil, noop, QStringLiteral("Editar")),
+         new GlassGroupButton(icons::printer, noop, QStringLiteral("Imprimir")),
+         new GlassGroupButton(icons::trash2, noop, QStringLiteral("Eliminar"),
+                              theme::ColorRole::destructive),
+         new GlassMoreButton(menuActions(), false)});
+    auto* more = new GlassMoreButton(menuActions(), true, icons::download,
                                      QStringLiteral("Descargar el reporte"));
     more->setObjectName(QStringLiteral("standaloneMore"));
     return hbox({group, more});
@@ -148,15 +131,15 @@ QWidget* statTiles(int width) {
     grid->setSpacing(12);
     const QList<QWidget*> tiles = {
         new StatTile({QStringLiteral("Ventas"), QStringLiteral("Bs 12.480,00"),
-                      QStringLiteral("48 ventas en el período"), walletGlyph, StatTone::normal,
+                      QStringLiteral("48 ventas en el período"), icons::wallet, StatTone::normal,
                       noop}),
         new StatTile({QStringLiteral("Ganancia"), QStringLiteral("Bs 4.111,90"),
-                      QStringLiteral("+12,4 % frente al mes anterior"), trendGlyph,
+                      QStringLiteral("+12,4 % frente al mes anterior"), icons::trendingUp,
                       StatTone::positive}),
         new StatTile({QStringLiteral("Stock bajo"), QStringLiteral("7"),
                       QStringLiteral("Productos por debajo del mínimo, revisa el inventario antes "
                                      "del fin de semana para no quedarte sin stock"),
-                      alertGlyph, StatTone::warning}),
+                      icons::triangleAlert, StatTone::warning}),
         new StatTile({QStringLiteral("Ticket promedio"), QStringLiteral("Bs 1.234.567.890,00")}),
     };
     const int columns = width < 600 ? 2 : 4;
@@ -173,14 +156,14 @@ QWidget* alerts() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new AlertStrip(
-        {alertGlyph, QStringLiteral("Stock bajo en 7 productos"),
+        {icons::triangleAlert, QStringLiteral("Stock bajo en 7 productos"),
          QStringLiteral("Hay que reponer antes de quedarte sin stock."),
          theme::ThemeColor(theme::ColorRole::warning), QStringLiteral("Ver"), noop}));
     column->addWidget(new AlertStrip(
-        {receiptGlyph, QStringLiteral("2 cobros QR sin venta"),
+        {icons::receipt, QStringLiteral("2 cobros QR sin venta"),
          QStringLiteral("El banco confirmó, pero la venta no se registró. Hay que resolverlos."),
          theme::ThemeColor(theme::ColorRole::destructive), QStringLiteral("Ver"), noop}));
-    column->addWidget(new AlertStrip({bellGlyph, QStringLiteral("Sin novedades"),
+    column->addWidget(new AlertStrip({icons::bell, QStringLiteral("Sin novedades"),
                                       QStringLiteral("No hay avisos para esta sucursal.")}));
     return box;
 }
@@ -188,21 +171,21 @@ QWidget* alerts() {
 QWidget* settingsSection() {
     return new ListSection(
         {{new ListRow({.title = QStringLiteral("Impresora de comandas"),
-                       .icon = printerGlyph,
+                       .icon = icons::printer,
                        .value = QStringLiteral("XP-58 Bluetooth"),
                        .onTap = noop}),
           new ListRow({.title = QStringLiteral("Bluetooth"),
-                       .icon = bluetoothGlyph,
+                       .icon = icons::bluetooth,
                        .iconColor = QColor::fromRgba(0xFF5856D6),
                        .subtitle = QStringLiteral("Busca impresoras cercanas de bajo consumo"),
                        .onTap = noop}),
           new ListRow({.title = QStringLiteral("Tema oscuro"),
-                       .icon = moonGlyph,
+                       .icon = icons::moon,
                        .iconColor = QColor::fromRgba(0xFF8E8E93),
                        .trailing = smallButton(QStringLiteral("Cambiar"))}),
           new QWidget,
           new ListRow({.title = QStringLiteral("Descargar el reporte"),
-                       .icon = downloadGlyph,
+                       .icon = icons::download,
                        .onTap = noop,
                        .accent = true})},
          QStringLiteral("DISPOSITIVO"),
@@ -225,10 +208,10 @@ QWidget* accountSection() {
 }
 
 QWidget* tiles() {
-    return hbox({new IconTile(storeGlyph, QColor::fromRgba(0xFF34C759), 30),
-                 new IconTile(userGlyph, QColor::fromRgba(0xFFFF9F0A), 30),
-                 new IconTile(packageGlyph, QColor::fromRgba(0xFF0A84FF), 44),
-                 new IconTile(logOutGlyph, QColor::fromRgba(0xFFFF3B30), 56)});
+    return hbox({new IconTile(icons::store, QColor::fromRgba(0xFF34C759), 30),
+                 new IconTile(icons::userRound, QColor::fromRgba(0xFFFF9F0A), 30),
+                 new IconTile(icons::package, QColor::fromRgba(0xFF0A84FF), 44),
+                 new IconTile(icons::logOut, QColor::fromRgba(0xFFFF3B30), 56)});
 }
 
 QList<QWidget*> galleryBlocks(int width) {

@@ -4,6 +4,7 @@
 #include "core/app_clock.h"
 #include "platform/async/detach.h"
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
 #include "widgets/basics/badge.h"
@@ -40,17 +41,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr char32_t sunGlyph = 0xE178;
-constexpr char32_t moonGlyph = 0xE11E;
-constexpr char32_t monitorGlyph = 0xE11D;
-constexpr char32_t plusGlyph = 0xE13D;
-constexpr char32_t trashGlyph = 0xE18E;
-constexpr char32_t calendarGlyph = 0xE063;
-constexpr char32_t printerGlyph = 0xE141;
-constexpr char32_t refreshGlyph = 0xE145;
-constexpr char32_t storeGlyph = 0xE3E4;
-constexpr char32_t coinsGlyph = 0xE5B8;
 
 template <typename T> void ignore(const T&) {}
 
@@ -140,7 +130,7 @@ QList<ChoiceOption<QString>> named(const QStringList& labels,
 QList<QWidget*> selectors() {
     auto* theme = new Segmented<QString>(
         named({QStringLiteral("Claro"), QStringLiteral("Oscuro"), QStringLiteral("Sistema")},
-              {sunGlyph, moonGlyph, monitorGlyph}),
+              {icons::sun, icons::moon, icons::monitor}),
         QStringLiteral("Oscuro"), ignore<QString>);
     auto* paper = new Segmented<QString>(named({QStringLiteral("58 mm"), QStringLiteral("80 mm")}),
                                          QStringLiteral("80 mm"), ignore<QString>, true, 32);
@@ -162,7 +152,7 @@ QList<QWidget*> selectors() {
                                     QStringLiteral("Contado"), ignore<QString>);
     auto* kinds = new OptionSelector<QString>(
         named({QStringLiteral("Producto"), QStringLiteral("Servicio"), QStringLiteral("Combo")},
-              {storeGlyph, printerGlyph, plusGlyph}),
+              {icons::store, icons::printer, icons::plus}),
         QStringLiteral("Servicio"), ignore<QString>);
     auto* four = new OptionSelector<QString>(
         named({QStringLiteral("Compra"), QStringLiteral("Alquiler"), QStringLiteral("Transporte"),
@@ -172,7 +162,7 @@ QList<QWidget*> selectors() {
         named({QStringLiteral("Sueldo"), QStringLiteral("Adelanto"), QStringLiteral("Bono"),
                QStringLiteral("Descuento por faltante de caja en el turno"),
                QStringLiteral("Otro")},
-              {std::nullopt, coinsGlyph}),
+              {std::nullopt, icons::handCoins}),
         QStringLiteral("Adelanto"), ignore<QString>);
     auto* seven = new OptionSelector<QString>(
         named({QStringLiteral("Lun"), QStringLiteral("Mar"), QStringLiteral("Mié"),
@@ -207,19 +197,21 @@ QList<QWidget*> buttons() {
     using S = AppButton::Size;
     auto* disabled = new AppButton(QStringLiteral("Guardando…"));
     disabled->setEnabled(false);
-    auto* disabledIcon = new AppButton(QStringLiteral("Agregar"), V::outline, S::small, plusGlyph);
+    auto* disabledIcon =
+        new AppButton(QStringLiteral("Agregar"), V::outline, S::small, icons::plus);
     disabledIcon->setEnabled(false);
     return {
         row({new AppButton(QStringLiteral("Guardar")),
              new AppButton(QStringLiteral("Cancelar"), V::outline)}),
-        row({new AppButton(QStringLiteral("Anular venta"), V::destructive, S::regular, trashGlyph),
+        row({new AppButton(QStringLiteral("Anular venta"), V::destructive, S::regular,
+                           icons::trash2),
              new AppButton(QStringLiteral("Ver venta"), V::ghost)}),
-        row({new AppButton(QStringLiteral("Agregar"), V::secondary, S::small, plusGlyph),
+        row({new AppButton(QStringLiteral("Agregar"), V::secondary, S::small, icons::plus),
              new AppButton(QStringLiteral("Acomodar"), V::outline, S::small)}),
         row({new AppButton(QStringLiteral("Quitar fechas"), V::ghost, S::small)}),
         row({new AppButton(QStringLiteral("Registrar cobro"), V::primary, S::large),
-             new AppButton(QStringLiteral("Sincronizar"), V::outline, S::icon, refreshGlyph)}),
-        row({new AppButton(QStringLiteral("14/03/2025"), V::outline, S::regular, calendarGlyph),
+             new AppButton(QStringLiteral("Sincronizar"), V::outline, S::icon, icons::refreshCw)}),
+        row({new AppButton(QStringLiteral("14/03/2025"), V::outline, S::regular, icons::calendar),
              disabled}),
         row({disabledIcon})};
 }

@@ -1,6 +1,7 @@
 #include "platform/async/detach.h"
 #include "services/api/api_exception.h"
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
@@ -188,7 +189,8 @@ private slots:
             secondary->setProperty("variant", QStringLiteral("secondary"));
             options.actions << secondary;
             options.footnote = QStringLiteral("Si el problema sigue, escríbenos.");
-            fill(new MessageScreen(0xE322, QStringLiteral("Esta pantalla no existe."),
+            fill(new MessageScreen(icons::fileQuestionMark,
+                                   QStringLiteral("Esta pantalla no existe."),
                                    QStringLiteral("Puede que el enlace esté mal o que la sección "
                                                   "se haya movido."),
                                    options));

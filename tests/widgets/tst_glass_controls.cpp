@@ -1,3 +1,4 @@
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
 #include "widgets/basics/desktop_tooltip.h"
@@ -22,8 +23,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr char32_t penGlyph = 0xE1F9;
 
 // A shown window to click in.
 struct Window {
@@ -116,7 +115,7 @@ private slots:
     }
 
     void iconButtonWithoutCallbackKeepsItsTooltip() {
-        auto* button = new GlassIconButton(penGlyph, {}, QStringLiteral("Editar"), 36);
+        auto* button = new GlassIconButton(icons::pencil, {}, QStringLiteral("Editar"), 36);
         Window window(button);
         QCOMPARE(button->size(), QSize(36, 36));
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(18, 18));
@@ -179,9 +178,9 @@ private slots:
 
     void buttonGroupIsACapsuleOfItsButtons() {
         auto* group = new GlassButtonGroup({new GlassGroupButton(
-                                                penGlyph, [] {}, QStringLiteral("Editar")),
+                                                icons::pencil, [] {}, QStringLiteral("Editar")),
                                             new GlassGroupButton(
-                                                penGlyph, [] {}, QStringLiteral("Copiar"))});
+                                                icons::pencil, [] {}, QStringLiteral("Copiar"))});
         Window window(group);
         QCOMPARE(group->height(), 40);
         QCOMPARE(group->width(), 4 + 40 + 40 + 4);
@@ -191,8 +190,8 @@ private slots:
     void moreButtonTogglesItsMenu() {
         QStringList chosen;
         auto* more = new GlassMoreButton(
-            {{QStringLiteral("Descargar en PDF"), 0xE0CC, [&] { chosen << "pdf"; }, false},
-             {QStringLiteral("Anular venta"), 0xE18E, [&] { chosen << "anular"; }, true}});
+            {{QStringLiteral("Descargar en PDF"), icons::fileText, [&] { chosen << "pdf"; }, false},
+             {QStringLiteral("Anular venta"), icons::trash2, [&] { chosen << "anular"; }, true}});
         Window window(more, {500, 400});
         auto* button = more->button();
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

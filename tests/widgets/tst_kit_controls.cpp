@@ -1,3 +1,4 @@
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
@@ -65,7 +66,7 @@ private slots:
         for (AppButton::Variant variant :
              {AppButton::Variant::primary, AppButton::Variant::outline, AppButton::Variant::ghost,
               AppButton::Variant::destructive, AppButton::Variant::secondary}) {
-            auto* button = new AppButton(QStringLiteral("Agregar"), variant, size, 0xE13D);
+            auto* button = new AppButton(QStringLiteral("Agregar"), variant, size, icons::plus);
             Page page(button);
             QTRY_VERIFY(button->isVisible());
             QCOMPARE(button->height(), height);

@@ -1,5 +1,6 @@
 #include "platform/state/state.h"
 #include "services/api/api_exception.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
@@ -130,7 +131,7 @@ private slots:
     }
 
     void aMessageScreenShowsOnlyWhatItIsGiven() {
-        MessageScreen bare(0xE322, QStringLiteral("Esta pantalla no existe."),
+        MessageScreen bare(icons::fileQuestionMark, QStringLiteral("Esta pantalla no existe."),
                            QStringLiteral("Puede que el enlace esté mal."));
         QVERIFY(!bare.findChild<QWidget*>("messageActions"));
         QVERIFY(!bare.findChild<TextBlock*>("messageEyebrow"));
@@ -139,7 +140,8 @@ private slots:
         options.eyebrow = QStringLiteral("Servicio pausado");
         options.footnote = QStringLiteral("Soporte");
         options.actions << new QPushButton(QStringLiteral("Volver al panel"));
-        MessageScreen full(0xE322, QStringLiteral("Pausado"), QStringLiteral("Texto"), options);
+        MessageScreen full(icons::fileQuestionMark, QStringLiteral("Pausado"),
+                           QStringLiteral("Texto"), options);
         QCOMPARE(textOf(&full, "messageEyebrow"), QStringLiteral("SERVICIO PAUSADO"));
         QCOMPARE(textOf(&full, "messageFootnote"), QStringLiteral("Soporte"));
         QVERIFY(full.findChild<QWidget*>("messageActions")

@@ -1,3 +1,4 @@
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr char32_t sunGlyph = 0xE178;
-
 // A column of the given width holding one control.
 struct Page {
     Page(QWidget* control, int width) {
@@ -34,7 +33,7 @@ struct Page {
 QList<ChoiceOption<QString>> optionsOf(const QStringList& labels, int withIcon = -1) {
     QList<ChoiceOption<QString>> options;
     for (int i = 0; i < labels.size(); ++i) {
-        options << ChoiceOption<QString>{i == withIcon ? std::optional<char32_t>(sunGlyph)
+        options << ChoiceOption<QString>{i == withIcon ? std::optional<char32_t>(icons::sun)
                                                        : std::nullopt,
                                          labels[i], labels[i].toLower()};
     }

@@ -1,5 +1,7 @@
 #include "navigation/nav_items.h"
 
+#include "style/icons.h"
+
 namespace nav_items {
 
 namespace {
@@ -24,7 +26,7 @@ NavItem page(const char* label, const char* path, std::optional<OrgRole> minRole
 QList<NavGroup> buildGroups() {
     const auto none = std::nullopt;
 
-    NavItem products = entry("Productos", "/dashboard/catalogo", 0xE129);
+    NavItem products = entry("Productos", "/dashboard/catalogo", icons::package);
     products.children = {
         page("Productos", "/dashboard/catalogo"),
         page("Categorías", "/dashboard/catalogo/categorias"),
@@ -32,7 +34,8 @@ QList<NavGroup> buildGroups() {
         page("Unidades de medida", "/dashboard/catalogo/unidades", none, Feature::inventory),
     };
 
-    NavItem reports = entry("Reportes", "/dashboard/reportes", 0xE2A3, OrgRole::supervisor);
+    NavItem reports =
+        entry("Reportes", "/dashboard/reportes", icons::chartColumn, OrgRole::supervisor);
     for (const auto& [label, path] : {
              std::pair{"Indicadores", "/dashboard/reportes"},
              std::pair{"Mes a mes", "/dashboard/reportes/meses"},
@@ -46,34 +49,35 @@ QList<NavGroup> buildGroups() {
         reports.subItems << page(label, path, OrgRole::supervisor);
     }
 
-    NavItem company = entry("Mi empresa", "/dashboard/empresa", 0xE154);
+    NavItem company = entry("Mi empresa", "/dashboard/empresa", icons::settings);
     company.children = {
         page("Datos y marca", "/dashboard/empresa"),
         page("Mi ecommerce", "/dashboard/empresa/ecommerce", OrgRole::admin, Feature::onlineStore),
         page("Actividad", "/dashboard/empresa/actividad", OrgRole::admin),
     };
 
-    NavItem server = entry("Servidor", "/dashboard/plataforma/servidor", 0xE153);
+    NavItem server = entry("Servidor", "/dashboard/plataforma/servidor", icons::server);
     server.superAdminOnly = true;
 
     return {
         NavGroup{
             QStringLiteral("Operación"),
             {
-                entry("Panel", "/dashboard", 0xE1C1),
-                entry("Punto de venta", "/dashboard/ventas/nueva", 0xE15C),
-                entry("Ventas", "/dashboard/ventas", 0xE3D3),
-                entry("Pedidos en línea", "/dashboard/pedidos-en-linea", 0xE15B, OrgRole::seller,
-                      Feature::onlineStore),
-                entry("Cobros QR", "/dashboard/ventas/cobros-qr", 0xE1DF, OrgRole::supervisor,
-                      Feature::qrPayments),
-                entry("Descuentos", "/dashboard/descuentos", 0xE5B0, OrgRole::admin,
+                entry("Panel", "/dashboard", icons::layoutDashboard),
+                entry("Punto de venta", "/dashboard/ventas/nueva", icons::shoppingCart),
+                entry("Ventas", "/dashboard/ventas", icons::receipt),
+                entry("Pedidos en línea", "/dashboard/pedidos-en-linea", icons::shoppingBag,
+                      OrgRole::seller, Feature::onlineStore),
+                entry("Cobros QR", "/dashboard/ventas/cobros-qr", icons::qrCode,
+                      OrgRole::supervisor, Feature::qrPayments),
+                entry("Descuentos", "/dashboard/descuentos", icons::ticketPercent, OrgRole::admin,
                       Feature::discountCodes),
-                entry("Caja", "/dashboard/caja", 0xE204, none, Feature::cashRegister),
-                entry("Clientes", "/dashboard/clientes", 0xE46E),
-                entry("Gastos", "/dashboard/gastos", 0xE097, OrgRole::supervisor,
+                entry("Caja", "/dashboard/caja", icons::wallet, none, Feature::cashRegister),
+                entry("Clientes", "/dashboard/clientes", icons::usersRound),
+                entry("Gastos", "/dashboard/gastos", icons::coins, OrgRole::supervisor,
                       Feature::expenses),
-                entry("Personal", "/dashboard/personal", 0xE09C, OrgRole::admin, Feature::staff),
+                entry("Personal", "/dashboard/personal", icons::contact, OrgRole::admin,
+                      Feature::staff),
             },
             false,
         },
@@ -81,8 +85,9 @@ QList<NavGroup> buildGroups() {
             QStringLiteral("Catálogo e inventario"),
             {
                 products,
-                entry("Inventario", "/dashboard/inventario", 0xE2D0, none, Feature::inventory),
-                entry("Menú digital", "/dashboard/menu-digital", 0xE05F, none,
+                entry("Inventario", "/dashboard/inventario", icons::boxes, none,
+                      Feature::inventory),
+                entry("Menú digital", "/dashboard/menu-digital", icons::bookOpen, none,
                       Feature::digitalMenu),
                 reports,
             },
@@ -91,9 +96,9 @@ QList<NavGroup> buildGroups() {
         NavGroup{
             QStringLiteral("Configuración"),
             {
-                entry("Sucursales", "/dashboard/sucursales", 0xE3E4, OrgRole::supervisor,
+                entry("Sucursales", "/dashboard/sucursales", icons::store, OrgRole::supervisor,
                       Feature::branches),
-                entry("Usuarios", "/dashboard/usuarios", 0xE1A4, OrgRole::supervisor),
+                entry("Usuarios", "/dashboard/usuarios", icons::users, OrgRole::supervisor),
                 company,
             },
             false,
@@ -101,8 +106,9 @@ QList<NavGroup> buildGroups() {
         NavGroup{
             QStringLiteral("Plataforma"),
             {
-                entry("Empresas", "/dashboard/plataforma/empresas", 0xE290),
-                entry("Actividad super admin", "/dashboard/plataforma/actividad", 0xE45F),
+                entry("Empresas", "/dashboard/plataforma/empresas", icons::building2),
+                entry("Actividad super admin", "/dashboard/plataforma/actividad",
+                      icons::scrollText),
                 server,
             },
             true,

@@ -2,9 +2,11 @@
 
 #include "style/brand_motion.h"
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/reduced_motion.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/brand_loader.h"
@@ -39,10 +41,9 @@ constexpr qreal blurSigma = 10;
 constexpr int pillMarchMs = 2400;
 constexpr int pillBeatMs = 3200;
 constexpr qreal pillBeatAmplitude = 0.12;
-constexpr char32_t plusGlyph = 0xE13D;
 
 // The words' type is sized for this, and shrinks when the panel is narrower.
-constexpr int bigSize = 64;
+constexpr int bigSize = int(typography::brandWord.size);
 // Where the strike bar lies below the word's top at that size.
 constexpr qreal strikeTop = 31;
 constexpr qreal strikeThickness = 6;
@@ -176,7 +177,7 @@ class BigWord : public QWidget {
 public:
     BigWord(QString text, QString fitText, bool struck)
         : _text(std::move(text)), _fitText(std::move(fitText)), _struck(struck) {
-        setFont(theme::uiFont(bigSize, QFont::DemiBold));
+        setFont(typography::brandWord.font());
         setAccessibleName(_text);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -191,8 +192,7 @@ public:
     }
 
     int fittedSize(int width) const {
-        const qreal wide =
-            QFontMetricsF(theme::uiFont(bigSize, QFont::DemiBold)).horizontalAdvance(_fitText);
+        const qreal wide = QFontMetricsF(typography::brandWord.font()).horizontalAdvance(_fitText);
         // Room for the bar's ends beyond the word.
         const qreal room = width - 6;
         if (wide <= room || wide <= 0)
@@ -260,7 +260,7 @@ public:
         setObjectName(QStringLiteral("brandPill"));
         auto* label = new TextBlock(QStringLiteral("a la mano"));
         label->setObjectName(QStringLiteral("brandPillLabel"));
-        label->setFont(theme::uiFont(20, QFont::DemiBold));
+        label->setTextStyle(typography::brandName);
         label->setColor(theme::ThemeColor(white));
         label->setWrap(false);
         auto* row = new QHBoxLayout(this);
@@ -304,7 +304,7 @@ protected:
         painter.drawEllipse(dot);
         painter.setFont(fonts::iconFont(18));
         painter.setPen(QColor::fromRgb(0x0B63E5));
-        painter.drawText(dot, Qt::AlignCenter, fonts::iconText(plusGlyph));
+        painter.drawText(dot, Qt::AlignCenter, fonts::iconText(icons::plus));
     }
 
 private:
@@ -338,7 +338,7 @@ public:
     SimpleAtHand() {
         _text = new TextBlock(QStringLiteral("Todo simple, "), this);
         _text->setObjectName(QStringLiteral("brandSimple"));
-        _text->setFont(theme::uiFont(30, QFont::DemiBold));
+        _text->setTextStyle(typography::brandStatement);
         _text->setColor(theme::ThemeColor(white));
         _text->setWrap(false);
         _pill = new Pill;
@@ -402,12 +402,12 @@ QWidget* brandBlock() {
     column->setSpacing(0);
     auto* name = new TextBlock(QStringLiteral("Tendal"));
     name->setObjectName(QStringLiteral("brandName"));
-    name->setFont(theme::uiFont(20, QFont::DemiBold));
+    name->setTextStyle(typography::brandName);
     name->setColor(theme::ThemeColor(white));
     name->setWrap(false);
     auto* slogan = new TextBlock(QStringLiteral("Gestiona tu negocio al Tendal"));
     slogan->setObjectName(QStringLiteral("brandSlogan"));
-    slogan->setFont(theme::uiFont(13));
+    slogan->setTextStyle(typography::caption);
     slogan->setColor(theme::ThemeColor(QColor(255, 255, 255, 191)));
     column->addWidget(name);
     column->addWidget(slogan);

@@ -6,8 +6,10 @@
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
+#include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -23,8 +25,6 @@
 #include <optional>
 
 namespace {
-
-constexpr char32_t keyGlyph = 0xE4A3;
 
 const QString saveText = QStringLiteral("Guardar y entrar");
 const QString savingText = QStringLiteral("Guardando…");
@@ -110,18 +110,18 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    auto* icon = new IconGlyph(keyGlyph, 18, theme::ColorRole::primary, 34);
+    auto* icon = new IconGlyph(icons::keyRound, 18, theme::ColorRole::primary, 34);
     icon->setBackground(theme::ThemeColor(theme::ColorRole::primary, 0.12), 17);
     titleRow->addWidget(icon, 0, Qt::AlignVCenter);
     auto* title = new TextBlock(QStringLiteral("Elegí tu contraseña"));
     title->setObjectName(QStringLiteral("forcePasswordTitle"));
-    title->setFont(theme::uiFont(20, QFont::Bold));
+    title->setTextStyle(typography::formHeading);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     form->addLayout(titleRow);
     auto* description = new TextBlock(
         QStringLiteral("Entraste con la contraseña que te dieron. Poné una que solo vos conozcas "
                        "para empezar a usar el sistema."));
-    description->setFont(theme::uiFont(13.5));
+    description->setTextStyle(typography::bodySmall);
     description->setColor(theme::ColorRole::mutedForeground);
     form->addWidget(description);
     form->addSpacing(10);
@@ -129,7 +129,7 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
     const auto field = [form](const QString& caption, const char* name,
                               PasswordInput::Options options) {
         auto* label = new TextBlock(caption);
-        label->setFont(theme::uiFont(14, QFont::DemiBold));
+        label->setTextStyle(typography::label);
         form->addWidget(label);
         auto* input = new PasswordInput(std::move(options));
         input->setObjectName(QString::fromLatin1(name));

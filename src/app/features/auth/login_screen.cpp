@@ -6,8 +6,10 @@
 #include "platform/async/detach.h"
 #include "platform/state/watch.h"
 #include "services/session/session_controller.h"
+#include "style/icons.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -25,18 +27,13 @@
 
 namespace {
 
-constexpr char32_t clockGlyph = 0xE087;
-constexpr char32_t loaderGlyph = 0xE10A;
-
 const QString signInText = QStringLiteral("Iniciar sesión");
 const QString signingInText = QStringLiteral("Iniciando sesión…");
 
 // A field caption.
 class FieldLabel : public TextBlock {
 public:
-    explicit FieldLabel(const QString& text) : TextBlock(text) {
-        setFont(theme::uiFont(14, QFont::DemiBold));
-    }
+    explicit FieldLabel(const QString& text) : TextBlock(text) { setTextStyle(typography::label); }
 };
 
 // One optional message just below its field; nothing at all while there is none.
@@ -44,7 +41,7 @@ class FieldError : public TextBlock {
 public:
     explicit FieldError(const QString& name) {
         setObjectName(name);
-        setFont(theme::uiFont(12.5));
+        setTextStyle(typography::footnote);
         setColor(theme::ColorRole::destructive);
         hide();
     }
@@ -61,7 +58,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
-        auto* icon = new IconGlyph(clockGlyph, 18, theme::ColorRole::warning, 24);
+        auto* icon = new IconGlyph(icons::clock, 18, theme::ColorRole::warning, 24);
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* text = new QLabel(
             QStringLiteral("<b>Tu sesión se cerró. </b>Pasa por seguridad tras un rato, y también "
@@ -70,7 +67,7 @@ public:
         text->setObjectName(QStringLiteral("expiredBannerText"));
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setFont(theme::uiFont(13));
+        text->setFont(typography::caption.font());
         row->addWidget(text, 1);
     }
 
@@ -114,10 +111,10 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
 
     auto* heading = new TextBlock(QStringLiteral("Hola de nuevo"));
     heading->setObjectName(QStringLiteral("loginHeading"));
-    heading->setFont(theme::uiFont(24, QFont::Bold));
+    heading->setTextStyle(typography::screenHeading);
     form->addWidget(heading);
     auto* lead = new TextBlock(QStringLiteral("Ingresa con tu usuario y tu contraseña."));
-    lead->setFont(theme::uiFont(14));
+    lead->setTextStyle(typography::bodySmall);
     lead->setColor(theme::ColorRole::mutedForeground);
     form->addWidget(lead);
     form->addSpacing(12);
@@ -206,7 +203,7 @@ void LoginScreen::_setBusy(bool busy) {
     _userName->setEnabled(!busy);
     _password->setEnabled(!busy);
     _submitButton->setText(busy ? signingInText : signInText);
-    _submitButton->setGlyph(busy ? loaderGlyph : 0);
+    _submitButton->setGlyph(busy ? icons::loaderCircle : 0);
 }
 
 QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, QString userName,

@@ -2,6 +2,7 @@
 
 #include "core/platform_wording.h"
 #include "services/printing/printer_settings.h"
+#include "style/icons.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/list_section.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr char32_t printerIcon = 0xE141;
 const QColor greyTile = QColor::fromRgba(0xFF8E8E93);
 
 QString valueOf(const PrinterSettings& settings) {
@@ -28,7 +28,7 @@ DevicePrinterSection::DevicePrinterSection(std::function<void()> beforeOpen,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     _row = new ListRow({.title = QStringLiteral("Impresora de comandas"),
-                        .icon = printerIcon,
+                        .icon = icons::printer,
                         .iconColor = greyTile,
                         // A value box exists only for a text; the settings set the real one below.
                         .value = QStringLiteral("Ninguna"),

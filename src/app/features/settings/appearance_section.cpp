@@ -1,16 +1,13 @@
 #include "features/settings/appearance_section.h"
 
 #include "platform/async/detach.h"
+#include "style/icons.h"
 #include "widgets/inputs/segmented.h"
 #include "widgets/lists/list_section.h"
 
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t sunIcon = 0xE178;
-constexpr char32_t moonIcon = 0xE11E;
-constexpr char32_t monitorIcon = 0xE11D;
 
 // A preference file that cannot be written only loses the choice for the next start.
 QCoro::Task<void> storeMode(QCoro::Task<void> storing) {
@@ -29,9 +26,9 @@ AppearanceSection::AppearanceSection(state::Container& container, QWidget* paren
     column->setContentsMargins(0, 0, 0, 0);
 
     const QList<ChoiceOption<ThemeMode>> options{
-        {sunIcon, QStringLiteral("Claro"), ThemeMode::light},
-        {moonIcon, QStringLiteral("Oscuro"), ThemeMode::dark},
-        {monitorIcon, QStringLiteral("Sistema"), ThemeMode::system},
+        {icons::sun, QStringLiteral("Claro"), ThemeMode::light},
+        {icons::moon, QStringLiteral("Oscuro"), ThemeMode::dark},
+        {icons::monitor, QStringLiteral("Sistema"), ThemeMode::system},
     };
     _segmented =
         new Segmented<ThemeMode>(options, std::nullopt, [&container](const ThemeMode& mode) {

@@ -2,6 +2,7 @@
 
 #include "style/fonts.h"
 #include "style/theme/app_colors_x.h"
+#include "style/typography.h"
 
 #include <QtMath>
 
@@ -17,19 +18,19 @@ QColor pressedOver(const QColor& base) {
 
 TextStyles textStyles() {
     TextStyles t;
-    t.h1Large = uiFont(40, QFont::DemiBold);
-    t.h1 = uiFont(32, QFont::DemiBold);
-    t.h2 = uiFont(26, QFont::DemiBold);
-    t.h3 = uiFont(22, QFont::DemiBold);
-    t.h4 = uiFont(18, QFont::DemiBold);
-    t.p = uiFont(15);
-    t.blockquote = uiFont(15);
-    t.table = uiFont(14);
-    t.list = uiFont(15);
-    t.lead = uiFont(18);
-    t.large = uiFont(17, QFont::DemiBold);
-    t.small = uiFont(13);
-    t.muted = uiFont(13);
+    t.h1Large = typography::displayLarge.font();
+    t.h1 = typography::display.font();
+    t.h2 = typography::headline.font();
+    t.h3 = typography::title.font();
+    t.h4 = typography::heading.font();
+    t.p = typography::body.font();
+    t.blockquote = typography::body.font();
+    t.table = typography::bodySmall.font();
+    t.list = typography::body.font();
+    t.lead = typography::lead.font();
+    t.large = typography::cardTitle.font();
+    t.small = typography::caption.font();
+    t.muted = typography::caption.font();
     return t;
 }
 
@@ -51,7 +52,7 @@ AppTheme appTheme(Brightness brightness) {
     t.fontFamily = fonts::uiFamily;
     t.text = textStyles();
 
-    t.button.label = uiFont(15, QFont::DemiBold);
+    t.button.label = typography::button.font();
     t.button.primary = {s.primary, s.primary, s.primaryForeground, pressedOver(s.primary)};
     t.button.destructive = {s.destructive, s.destructive, s.destructiveForeground,
                             pressedOver(s.destructive)};
@@ -71,7 +72,7 @@ AppTheme appTheme(Brightness brightness) {
     t.toggle.trackOff = s.extra.value(QStringLiteral("switchOff"), fill);
 
     t.dialog.background = s.card;
-    t.dialog.title = uiFont(18, QFont::DemiBold);
+    t.dialog.title = typography::heading.font();
 
     t.sheet.background = s.extra.value(QStringLiteral("sheet"), s.background);
     return t;

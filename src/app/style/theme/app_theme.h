@@ -1,6 +1,7 @@
 #pragma once
 
 #include "style/theme/color_scheme.h"
+#include "style/typography.h"
 
 #include <QFont>
 #include <QMargins>
@@ -49,7 +50,7 @@ struct ButtonSize {
 struct ButtonTheme {
     qreal radius = pillRadius;
     QFont label;
-    qreal lineHeight = 1.2;
+    qreal lineHeight = typography::button.lineHeight;
     ButtonColors primary;
     ButtonColors destructive;
     ButtonColors secondary;
@@ -92,7 +93,7 @@ struct DialogTheme {
     qreal radius = 28;
     QColor background;
     QFont title;
-    qreal titleLineHeight = 1.3;
+    qreal titleLineHeight = typography::heading.lineHeight;
     int closeButtonSize = 32;
     int closeTop = 14;
     int closeRight = 14;

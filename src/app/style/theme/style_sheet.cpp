@@ -1,5 +1,7 @@
 #include "style/theme/style_sheet.h"
 
+#include "style/typography.h"
+
 #include <QStringList>
 #include <QtMath>
 
@@ -105,9 +107,10 @@ QString styleSheet(const AppTheme& theme) {
                .arg(cssColor(withOpacity(s.mutedForeground, 0.4)));
 
     css += QStringLiteral("QToolTip { background-color: %1; color: %2; border: 1px solid %3; "
-                          "padding: 6px 10px; font-family: \"%4\"; font-size: 13px; }\n")
+                          "padding: 6px 10px; font-family: \"%4\"; font-size: %5px; }\n")
                .arg(cssColor(s.popover), cssColor(s.popoverForeground),
-                    cssColor(composite(s.border, s.popover)), theme.fontFamily);
+                    cssColor(composite(s.border, s.popover)), theme.fontFamily)
+               .arg(typography::caption.size);
     return css;
 }
 

@@ -2,6 +2,7 @@
 
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,7 +43,7 @@ BadgeLook lookOf(Badge::Variant variant, const theme::AppTheme& t) {
 Badge::Badge(const QString& text, Variant variant, QWidget* parent)
     : QWidget(parent), _text(text), _variant(variant) {
     setObjectName(QStringLiteral("badge"));
-    setFont(theme::uiFont(12, QFont::DemiBold));
+    setFont(typography::badge.font());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
 }

@@ -65,6 +65,11 @@ void TextBlock::setLineHeight(qreal factor) {
     changed();
 }
 
+void TextBlock::setTextStyle(const typography::TextStyle& style) {
+    setFont(style.font());
+    setLineHeight(style.lineHeight);
+}
+
 void TextBlock::changed() {
     updateGeometry();
     update();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "style/theme/theme_color.h"
+#include "style/typography.h"
 
 #include <QWidget>
 
@@ -22,6 +23,8 @@ public:
     void setTabular(bool tabular);
     void setShrinkToFit(bool shrink); // one line; the font shrinks until the text fits
     void setLineHeight(qreal factor); // times the font size; 0: the font's own spacing
+    // The role's font and line height.
+    void setTextStyle(const typography::TextStyle& style);
 
     // What a paint at this width draws: the lines (elided) and the font (maybe shrunk).
     QStringList linesFor(int width) const;

@@ -1,8 +1,10 @@
 #include "widgets/brand/brand_accents.h"
 
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/marching_dashes.h"
@@ -21,7 +23,6 @@ constexpr int circleInset = 7;
 constexpr int labelGap = 10;
 constexpr int trailingPadding = 18;
 constexpr int marchMs = 2400;
-constexpr char32_t plusGlyph = 0xE13D;
 
 // The pill's face; the Pressable around it gives the press.
 class PillFace : public QWidget {
@@ -70,7 +71,7 @@ protected:
         painter.drawEllipse(circle);
         painter.setFont(fonts::iconFont(16));
         painter.setPen(t.scheme.primaryForeground);
-        painter.drawText(circle, Qt::AlignCenter, fonts::iconText(plusGlyph));
+        painter.drawText(circle, Qt::AlignCenter, fonts::iconText(icons::plus));
     }
 
 private:
@@ -80,7 +81,7 @@ private:
 TextBlock* pillLabel(const QString& text) {
     auto* label = new TextBlock(text);
     label->setObjectName(QStringLiteral("rainbowPillLabel"));
-    label->setFont(theme::uiFont(15, QFont::DemiBold));
+    label->setTextStyle(typography::bodyStrong);
     label->setColor(theme::ColorRole::foreground);
     label->setWrap(false);
     return label;

@@ -4,6 +4,7 @@
 #include "style/reduced_motion.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 #include "widgets/brand/marching_dashes.h"
 
@@ -31,8 +32,6 @@ constexpr qreal beatAmplitude = 0.05;
 constexpr int marchMs = 1000;
 constexpr int beatMs = 3200;
 constexpr int showMs = 450;
-
-const theme::BoxShadow tileShadow{QColor(0, 0, 0, 38), QPointF(0, 8), 24, 0};
 
 // The decoded pictures and their one decoding each, shared by every caller on any thread.
 struct LogoCache {
@@ -187,6 +186,6 @@ void BrandLoader::paintEvent(QPaintEvent*) {
     painter.translate(box.center());
     painter.scale(scale, scale);
     const QRectF tile(-tileSize / 2.0, -tileSize / 2.0, tileSize, tileSize);
-    theme::paintBoxShadow(painter, tile, tileRadius, tileShadow);
+    theme::paintBoxShadow(painter, tile, tileRadius, theme::shadows::loaderTile);
     painter.drawPixmap(tile.topLeft(), _tile);
 }

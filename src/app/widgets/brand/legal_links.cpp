@@ -2,6 +2,7 @@
 
 #include "core/app_config.h"
 #include "platform/async/detach.h"
+#include "style/typography.h"
 #include "widgets/basics/open_link.h"
 
 #include <QPushButton>
@@ -25,7 +26,8 @@ QPushButton* link(const QString& text, const QString& name) {
     button->setProperty("variant", QStringLiteral("link"));
     button->setProperty("buttonSize", QStringLiteral("small"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { font-size: 13px; min-height: 28px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { font-size: %1px; min-height: 28px; }")
+                              .arg(typography::caption.size));
     return button;
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/feedback/alert_strip.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -24,10 +25,10 @@ AlertStrip::AlertStrip(Options options, QWidget* parent) : QWidget(parent) {
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* title = new TextBlock(options.title);
-    title->setFont(theme::uiFont(15, QFont::DemiBold));
+    title->setTextStyle(typography::bodyStrong);
     texts->addWidget(title);
     auto* message = new TextBlock(options.message);
-    message->setFont(theme::uiFont(12.5));
+    message->setTextStyle(typography::footnote);
     message->setColor(theme::ColorRole::mutedForeground);
     texts->addWidget(message);
     row->addLayout(texts, 1);

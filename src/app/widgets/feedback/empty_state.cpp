@@ -1,6 +1,7 @@
 #include "widgets/feedback/empty_state.h"
 
 #include "style/theme/app_theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -16,7 +17,7 @@ EmptyState::EmptyState(Options options, QWidget* parent) : QWidget(parent) {
         0, Qt::AlignHCenter);
     column->addSpacing(10);
     _message = new TextBlock(options.message);
-    _message->setFont(theme::uiFont(15));
+    _message->setTextStyle(typography::body);
     _message->setColor(theme::ColorRole::mutedForeground);
     _message->setAlignment(Qt::AlignHCenter);
     column->addWidget(_message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "style/icons.h"
+
 #include <QWidget>
 
 class IconGlyph;
@@ -9,7 +11,7 @@ class TextBlock;
 class EmptyState : public QWidget {
     Q_OBJECT
 public:
-    static constexpr char32_t defaultIcon = 0xE0F7; // an empty tray
+    static constexpr char32_t defaultIcon = icons::inbox;
 
     struct Options {
         QString message{};

@@ -2,13 +2,11 @@
 
 #include "services/api/api_error.h"
 #include "services/api/api_exception.h"
+#include "style/icons.h"
 
 #include <QPushButton>
 
 namespace {
-
-constexpr char32_t offlineIcon = 0xE1AF;
-constexpr char32_t alertIcon = 0xE077;
 
 MessageScreen::Options retryAction(std::function<void()> onRetry) {
     MessageScreen::Options options;
@@ -26,7 +24,7 @@ MessageScreen::Options retryAction(std::function<void()> onRetry) {
 } // namespace
 
 ErrorView::ErrorView(std::exception_ptr error, std::function<void()> onRetry, QWidget* parent)
-    : MessageScreen(isOffline(error) ? offlineIcon : alertIcon,
+    : MessageScreen(isOffline(error) ? icons::wifiOff : icons::circleAlert,
                     isOffline(error) ? QStringLiteral("Sin conexión")
                                      : QStringLiteral("No se pudo cargar"),
                     api_error::errorMessage(error), retryAction(std::move(onRetry)), parent) {

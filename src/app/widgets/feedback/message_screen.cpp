@@ -1,6 +1,7 @@
 #include "widgets/feedback/message_screen.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -140,10 +141,9 @@ MessageScreen::MessageScreen(char32_t icon, const QString& title, const QString&
 
     if (options.eyebrow) {
         column->addSpacing(20);
-        QFont font = theme::uiFont(11, QFont::DemiBold);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
         column->addWidget(centredText(options.eyebrow->toUpper(), QStringLiteral("messageEyebrow"),
-                                      font, theme::ColorRole::mutedForeground));
+                                      typography::eyebrow.font(),
+                                      theme::ColorRole::mutedForeground));
         column->addSpacing(8);
     } else {
         column->addSpacing(20);
@@ -151,9 +151,9 @@ MessageScreen::MessageScreen(char32_t icon, const QString& title, const QString&
     column->addWidget(centredText(title, QStringLiteral("messageTitle"), t.text.h3,
                                   theme::ColorRole::foreground));
     column->addSpacing(12);
-    auto* text = centredText(message, QStringLiteral("messageText"), t.text.p,
+    auto* text = centredText(message, QStringLiteral("messageText"), typography::message.font(),
                              theme::ColorRole::mutedForeground);
-    text->setLineHeight(1.5);
+    text->setLineHeight(typography::message.lineHeight);
     column->addWidget(text);
 
     if (!options.actions.isEmpty()) {
@@ -168,7 +168,7 @@ MessageScreen::MessageScreen(char32_t icon, const QString& title, const QString&
     if (options.footnote) {
         column->addSpacing(32);
         column->addWidget(centredText(*options.footnote, QStringLiteral("messageFootnote"),
-                                      theme::uiFont(12), theme::ColorRole::mutedForeground));
+                                      typography::note.font(), theme::ColorRole::mutedForeground));
     }
     column->addStretch(1);
 }

@@ -1,5 +1,6 @@
 #include "widgets/glass/glass.h"
 
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/pressable.h"
 
@@ -119,14 +120,6 @@ Glass::~Glass() {
     setHost(nullptr);
 }
 
-QList<theme::BoxShadow> Glass::shadows(theme::Brightness brightness) {
-    if (brightness == theme::Brightness::dark)
-        return {{QColor(0, 0, 0, 110), QPointF(0, 10), 28, 0},
-                {QColor(0, 0, 0, 90), QPointF(0, 1), 3, 0}};
-    return {{QColor(0, 0, 0, 24), QPointF(0, 10), 28, 0},
-            {QColor(0, 0, 0, 20), QPointF(0, 1), 3, 0}};
-}
-
 qreal Glass::visualScale(QPointF* centre) const {
     if (auto* pressable = qobject_cast<const Pressable*>(parentWidget())) {
         *centre = mapFromParent(QRectF(pressable->rect()).center());
@@ -138,7 +131,7 @@ qreal Glass::visualScale(QPointF* centre) const {
 
 QRectF Glass::shadowBounds() const {
     QRectF bounds = rect();
-    for (const auto& shadow : shadows(theme::current().brightness))
+    for (const auto& shadow : theme::shadows::glass(theme::current().brightness))
         bounds = bounds.united(QRectF(rect()).marginsAdded(theme::shadowExtent(shadow)));
     QPointF centre;
     const qreal scale = visualScale(&centre);
@@ -159,7 +152,7 @@ void Glass::paintShadows(QPainter& painter, const QWidget* host) const {
     painter.translate(-centre);
     const QRectF box(rect());
     const qreal r = clampRadius(_radius, box.size());
-    for (const auto& shadow : shadows(theme::current().brightness))
+    for (const auto& shadow : theme::shadows::glass(theme::current().brightness))
         theme::paintBoxShadow(painter, box, r, shadow);
     painter.restore();
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "style/theme/box_shadow.h"
-#include "style/theme/color_scheme.h"
-
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
@@ -23,9 +20,6 @@ public:
 
     qreal radius() const { return _radius; }
     QWidget* child() const { return _child; }
-
-    // The shadows under a glass surface in a theme of this brightness.
-    static QList<theme::BoxShadow> shadows(theme::Brightness brightness);
 
     // Where the shadows reach, in this widget's coordinates (at its present scale).
     QRectF shadowBounds() const;

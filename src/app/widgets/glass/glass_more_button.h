@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/icons.h"
 #include "widgets/sheets/menu_action.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ public:
                     const QString& tooltip = QStringLiteral("Más opciones"),
                     QWidget* parent = nullptr);
 
-    static constexpr char32_t defaultIcon = 0xE0B6; // three dots
+    static constexpr char32_t defaultIcon = icons::ellipsis;
 
     Pressable* button() const { return _button; }
     bool isMenuOpen() const;

@@ -1,15 +1,14 @@
 #include "widgets/inputs/clear_field_button.h"
 
+#include "style/icons.h"
 #include "widgets/basics/icon_glyph.h"
 
 #include <QLayout>
 
 namespace {
 
-constexpr char32_t crossGlyph = 0xE1B2;
-
 IconGlyph* clearGlyph() {
-    auto* glyph = new IconGlyph(crossGlyph, 11, theme::ColorRole::card, ClearFieldButton::circle);
+    auto* glyph = new IconGlyph(icons::x, 11, theme::ColorRole::card, ClearFieldButton::circle);
     glyph->setBackground(theme::ThemeColor(theme::ColorRole::mutedForeground, 0.55),
                          ClearFieldButton::circle / 2.0);
     return glyph;

@@ -1,6 +1,7 @@
 #include "widgets/inputs/labeled_field.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ LabeledField::LabeledField(Options options, QWidget* parent)
     noteColumn->setContentsMargins(0, 4, 0, 0);
     _note = new TextBlock;
     _note->setObjectName(QStringLiteral("fieldNote"));
-    _note->setFont(theme::uiFont(12));
+    _note->setTextStyle(typography::note);
     noteColumn->addWidget(_note);
     column->addWidget(_noteBox);
     showNote();

@@ -1,6 +1,7 @@
 #include "widgets/inputs/option_grid.h"
 
 #include "style/theme/box_shadow.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 #include "widgets/inputs/option_item.h"
 #include "widgets/inputs/segmented_track.h"
@@ -163,8 +164,8 @@ void OptionGrid::paintEvent(QPaintEvent*) {
         const qreal s = item->scale();
         const QRectF scaled(centre.x() - box.width() * s / 2, centre.y() - box.height() * s / 2,
                             box.width() * s, box.height() * s);
-        const theme::BoxShadow glow{theme::withOpacity(primary, 0.25 * item->selection()),
-                                    QPointF(0, 2), 6, 0};
-        theme::paintBoxShadow(painter, scaled, OptionItem::radius, glow);
+        theme::paintBoxShadow(
+            painter, scaled, OptionItem::radius,
+            theme::shadows::selectionGlow(theme::withOpacity(primary, 0.25 * item->selection())));
     }
 }

@@ -3,6 +3,7 @@
 #include "style/fonts.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 
 #include <QFontMetricsF>
@@ -17,6 +18,14 @@ constexpr int iconGap = 6;
 constexpr int padX = 10;
 constexpr int padY = 10;
 constexpr int maxLines = 4;
+
+// A tall option writes under its icon, smaller and always medium; a short one turns medium
+// when chosen.
+typography::TextStyle labelStyle(bool tall, bool checked) {
+    if (tall)
+        return typography::optionLabelTall;
+    return typography::optionLabel.weighted(checked ? QFont::Medium : QFont::Normal);
+}
 
 QColor mix(const QColor& from, const QColor& to, qreal t) {
     const auto channel = [t](int a, int b) { return qRound(a + (b - a) * t); };
@@ -44,8 +53,7 @@ OptionItem::OptionItem(const QString& label, std::optional<char32_t> icon, bool 
     _measure = new TextBlock(label, this);
     _measure->hide();
     _measure->setMaxLines(maxLines);
-    _measure->setLineHeight(1.2);
-    _measure->setFont(labelFont());
+    _measure->setTextStyle(labelStyle(_tall, isChecked()));
 
     _selectionAnimation = new QVariantAnimation(this);
     _selectionAnimation->setEasingCurve(theme::motionCurve());
@@ -66,12 +74,12 @@ OptionItem::OptionItem(const QString& label, std::optional<char32_t> icon, bool 
 }
 
 QFont OptionItem::labelFont() const {
-    const QFont::Weight weight = (_tall || isChecked()) ? QFont::Medium : QFont::Normal;
-    return theme::uiFont(_tall ? 12 : 14, weight);
+    return labelStyle(_tall, isChecked()).font();
 }
 
 qreal OptionItem::lineHeight() const {
-    return 1.2 * (_tall ? 12 : 14);
+    const typography::TextStyle style = labelStyle(_tall, isChecked());
+    return style.lineHeight * style.size;
 }
 
 QStringList OptionItem::labelLines(int width) const {

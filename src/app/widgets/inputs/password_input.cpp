@@ -1,6 +1,7 @@
 #include "widgets/inputs/password_input.h"
 
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/style_sheet.h"
 #include "style/theme/theme.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr char32_t showGlyph = 0xE0BA;
-constexpr char32_t hideGlyph = 0xE0BB;
 constexpr int glyphSize = 16;
 constexpr int buttonGap = 4;
 
@@ -43,7 +42,7 @@ protected:
     }
 
 private:
-    char32_t _glyph = showGlyph;
+    char32_t _glyph = icons::eye;
 };
 
 } // namespace
@@ -106,7 +105,7 @@ void PasswordInput::applyVisibility() {
         hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData;
     setInputMethodHints(hints);
     static_cast<VisibilityButton*>(_toggle)->setGlyph(
-        _visible ? hideGlyph : showGlyph,
+        _visible ? icons::eyeOff : icons::eye,
         _visible ? QStringLiteral("Ocultar contraseña") : QStringLiteral("Mostrar contraseña"));
 }
 

@@ -1,17 +1,7 @@
 #include "widgets/inputs/payment_method_selector.h"
 
 #include "core/labels.h"
-
-namespace {
-
-constexpr char32_t banknoteGlyph = 0xE052;
-constexpr char32_t qrGlyph = 0xE1DF;
-constexpr char32_t cardGlyph = 0xE0AA;
-constexpr char32_t bankGlyph = 0xE23A;
-constexpr char32_t otherGlyph = 0xE346;
-constexpr char32_t mixedGlyph = 0xE529;
-
-} // namespace
+#include "style/icons.h"
 
 PaymentMethodSelector::PaymentMethodSelector(const QStringList& methods,
                                              std::optional<QString> value,
@@ -24,17 +14,17 @@ PaymentMethodSelector::PaymentMethodSelector(const QStringList& methods,
 
 std::optional<char32_t> PaymentMethodSelector::iconFor(const QString& code) {
     if (code == QLatin1String("CASH"))
-        return banknoteGlyph;
+        return icons::banknote;
     if (code == QLatin1String("QR") || code == QLatin1String("QR_OFFLINE"))
-        return qrGlyph;
+        return icons::qrCode;
     if (code == QLatin1String("CARD"))
-        return cardGlyph;
+        return icons::creditCard;
     if (code == QLatin1String("BANK_TRANSFER"))
-        return bankGlyph;
+        return icons::landmark;
     if (code == QLatin1String("OTHER"))
-        return otherGlyph;
+        return icons::circleEllipsis;
     if (code == QLatin1String("MIXED"))
-        return mixedGlyph;
+        return icons::layers;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "platform/async/detach.h"
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "widgets/sheets/app_sheet.h"
 #include "widgets/sheets/range_sheet.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr char32_t calendarGlyph = 0xE063;
 constexpr int glyphSize = 16;
 // The icon's box keeps this much room between the glyph and the text.
 constexpr int glyphGap = 6;
@@ -57,7 +57,7 @@ RangeButton::RangeButton(std::optional<DayRange> value, std::function<void(DayRa
     setProperty("variant", QStringLiteral("outline"));
     setProperty("buttonSize", QStringLiteral("small"));
     setCursor(Qt::PointingHandCursor);
-    setIcon(QIcon(new GlyphIcon(calendarGlyph)));
+    setIcon(QIcon(new GlyphIcon(icons::calendar)));
     setIconSize(QSize(glyphSize + glyphGap, glyphSize));
     setValue(_value);
     connect(this, &QPushButton::clicked, this, &RangeButton::open);

@@ -1,5 +1,6 @@
 #include "widgets/inputs/search_field.h"
 
+#include "style/icons.h"
 #include "style/theme/style_sheet.h"
 #include "style/theme/theme.h"
 #include "widgets/basics/icon_glyph.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char32_t magnifierGlyph = 0xE151;
 constexpr int glyphSize = 16;
 constexpr int sidePadding = 14;
 constexpr int glyphGap = 8;
@@ -35,7 +35,7 @@ SearchField::SearchField(Options options, QWidget* parent)
     row->addWidget(_controller);
 
     _glyph =
-        new IconGlyph(magnifierGlyph, glyphSize, theme::ColorRole::mutedForeground, 0, _controller);
+        new IconGlyph(icons::search, glyphSize, theme::ColorRole::mutedForeground, 0, _controller);
     _glyph->setObjectName(QStringLiteral("searchGlyph"));
     _clear = new ClearFieldButton(
         [this] {

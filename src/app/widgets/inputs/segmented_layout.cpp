@@ -1,6 +1,7 @@
 #include "widgets/inputs/segmented_layout.h"
 
 #include "style/theme/app_theme.h"
+#include "style/typography.h"
 
 #include <QFontMetricsF>
 
@@ -21,7 +22,7 @@ qreal sum(const QList<qreal>& values) {
 } // namespace
 
 qreal naturalWidth(const QString& label, bool hasIcon, qreal textScale) {
-    const QFont font = theme::uiFont(14 * textScale, QFont::DemiBold);
+    const QFont font = typography::label.scaled(textScale).font();
     return QFontMetricsF(font).horizontalAdvance(label) + labelPadding +
            (hasIcon ? iconAllowance : 0);
 }

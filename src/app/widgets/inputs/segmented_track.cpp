@@ -4,7 +4,9 @@
 #include "style/theme/app_colors_x.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/fading_text.h"
 
 #include <QAbstractButton>
@@ -28,8 +30,6 @@ constexpr qreal sidePadding = 14;
 constexpr qreal fadeLength = 18;
 
 const QColor darkPill = QColor::fromRgba(0xFF636366);
-const theme::BoxShadow pillShadowFar{QColor(0, 0, 0, 31), QPointF(0, 3), 8, 0};
-const theme::BoxShadow pillShadowNear{QColor(0, 0, 0, 10), QPointF(0, 0.5), 1, 0};
 
 // One segment: its icon and label over the track; the track draws the pill under it. Taps
 // never flip its checked mark, which only shows the owner's choice.
@@ -85,9 +85,9 @@ protected:
         }
         // The weight change shows as a cross-fade: only the regular and semi-bold faces ship.
         if (_emphasis < 1)
-            paintContent(painter, theme::uiFont(14, QFont::Medium), 1 - _emphasis);
+            paintContent(painter, typography::label.weighted(QFont::Medium).font(), 1 - _emphasis);
         if (_emphasis > 0)
-            paintContent(painter, theme::uiFont(14, QFont::DemiBold), _emphasis);
+            paintContent(painter, typography::label.font(), _emphasis);
     }
 
     void focusInEvent(QFocusEvent* event) override {
@@ -346,8 +346,8 @@ void SegmentedTrack::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         painter.setOpacity(0.5);
     if (t.brightness == theme::Brightness::light) {
-        theme::paintBoxShadow(painter, pill, radius, pillShadowFar);
-        theme::paintBoxShadow(painter, pill, radius, pillShadowNear);
+        theme::paintBoxShadow(painter, pill, radius, theme::shadows::segmentPill);
+        theme::paintBoxShadow(painter, pill, radius, theme::shadows::segmentPillEdge);
         painter.setBrush(Qt::white);
     } else {
         painter.setBrush(darkPill);

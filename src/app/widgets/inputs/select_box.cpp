@@ -1,6 +1,7 @@
 #include "widgets/inputs/select_box.h"
 
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/sheets/select_menu_layer.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char32_t chevronGlyph = 0xE06D;
 constexpr int chevronSize = 16;
 constexpr int chevronGap = 8;
 // A text input draws its text this far inside its padding; the label lines up with it.
@@ -127,7 +127,7 @@ void SelectBox::paintEvent(QPaintEvent*) {
     const QRectF chevron(width() - in.padding.right() - chevronSize, 0, chevronSize, height());
     painter.setFont(fonts::iconFont(chevronSize));
     painter.setPen(t.scheme.mutedForeground);
-    painter.drawText(chevron, Qt::AlignCenter, fonts::iconText(chevronGlyph));
+    painter.drawText(chevron, Qt::AlignCenter, fonts::iconText(icons::chevronDown));
 
     const qreal left = in.padding.left() + textInset;
     const QRectF textBox(left, 0, chevron.left() - chevronGap - left, height());

@@ -1,6 +1,7 @@
 #include "widgets/inputs/switch_row.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/toggle_switch.h"
 
@@ -32,7 +33,7 @@ SwitchRow::SwitchRow(Options options, QWidget* parent) : TapSurface({}, parent) 
     if (options.note) {
         auto* note = new TextBlock(*options.note);
         note->setObjectName(QStringLiteral("switchNote"));
-        note->setFont(theme::uiFont(12));
+        note->setTextStyle(typography::note);
         note->setColor(theme::ColorRole::mutedForeground);
         column->addWidget(note);
     }

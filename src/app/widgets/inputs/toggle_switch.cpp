@@ -2,14 +2,13 @@
 
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace {
-
-const theme::BoxShadow thumbShadow{QColor(0, 0, 0, 40), QPointF(0, 2), 5, 0};
 
 QColor mix(const QColor& from, const QColor& to, qreal t) {
     const auto channel = [t](int a, int b) { return qRound(a + (b - a) * t); };
@@ -94,7 +93,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const qreal diameter = track.height() - 2 * t.margin;
     const qreal travel = track.width() - 2 * t.margin - diameter;
     const QRectF thumb(t.margin + travel * _position, t.margin, diameter, diameter);
-    theme::paintBoxShadow(painter, thumb, diameter / 2, thumbShadow);
+    theme::paintBoxShadow(painter, thumb, diameter / 2, theme::shadows::switchThumb);
     painter.setPen(Qt::NoPen);
     painter.setBrush(t.thumb);
     painter.drawEllipse(thumb);

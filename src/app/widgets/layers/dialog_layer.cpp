@@ -2,6 +2,7 @@
 
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 
 #include <QEvent>
@@ -12,11 +13,7 @@
 
 namespace layers {
 
-namespace {
-
-const theme::BoxShadow dialogShadow{QColor::fromRgba(0x33000000), QPointF(0, 16), 40, 0};
-
-} // namespace
+namespace {} // namespace
 
 DialogLayer::DialogLayer(QWidget* content, qreal maxWidth) : _maxWidth(maxWidth) {
     setObjectName(QStringLiteral("dialogLayer"));
@@ -55,7 +52,7 @@ Layer::PanelLook DialogLayer::panelLook(qreal progress) const {
 
 void DialogLayer::paintPanelBackground(QPainter& painter, const QRectF& rect) const {
     const theme::DialogTheme& dialog = theme::current().dialog;
-    theme::paintBoxShadow(painter, rect, dialog.radius, dialogShadow);
+    theme::paintBoxShadow(painter, rect, dialog.radius, theme::shadows::modal);
     painter.setPen(Qt::NoPen);
     painter.setBrush(dialog.background);
     painter.drawRoundedRect(rect, dialog.radius, dialog.radius);

@@ -1,6 +1,8 @@
 #include "widgets/layers/notice_card.h"
 
+#include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -12,10 +14,6 @@ namespace {
 constexpr int padding = 24;
 constexpr int badgeSize = 56;
 constexpr int iconSize = 28;
-
-constexpr char32_t checkIcon = 0xE06C;
-constexpr char32_t crossIcon = 0xE1B2;
-constexpr char32_t infoIcon = 0xE0F9;
 
 QPushButton* noFocusButton(const QString& text, const QString& name, const char* variant) {
     auto* button = new QPushButton(text);
@@ -42,13 +40,13 @@ theme::ColorRole roleOf(NoticeKind kind) {
 char32_t iconOf(NoticeKind kind) {
     switch (kind) {
     case NoticeKind::success:
-        return checkIcon;
+        return icons::check;
     case NoticeKind::error:
-        return crossIcon;
+        return icons::x;
     case NoticeKind::info:
         break;
     }
-    return infoIcon;
+    return icons::info;
 }
 
 } // namespace
@@ -69,7 +67,7 @@ NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) 
 
     auto* title = new TextBlock(notice.title);
     title->setObjectName(QStringLiteral("noticeTitle"));
-    title->setFont(theme::uiFont(17, QFont::DemiBold));
+    title->setTextStyle(typography::cardTitle);
     title->setColor(theme::ColorRole::foreground);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
@@ -78,7 +76,7 @@ NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) 
         column->addSpacing(6);
         auto* description = new TextBlock(*notice.description);
         description->setObjectName(QStringLiteral("noticeDescription"));
-        description->setFont(theme::uiFont(14));
+        description->setTextStyle(typography::bodySmall);
         description->setColor(theme::ColorRole::mutedForeground);
         description->setAlignment(Qt::AlignHCenter);
         column->addWidget(description);

@@ -2,6 +2,7 @@
 
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 #include "widgets/layers/notice_card.h"
 
@@ -18,8 +19,6 @@ constexpr int closeMs = 140;
 constexpr int cardMaxWidth = 360;
 constexpr int cardSideMargin = 28;
 constexpr qreal cardRadius = 24;
-
-const theme::BoxShadow cardShadow{QColor(0, 0, 0, 56), QPointF(0, 12), 36, 0};
 
 bool closesNotice(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
@@ -89,7 +88,7 @@ layers::Layer::PanelLook NoticeLayer::panelLook(qreal progress) const {
 }
 
 void NoticeLayer::paintPanelBackground(QPainter& painter, const QRectF& rect) const {
-    theme::paintBoxShadow(painter, rect, cardRadius, cardShadow);
+    theme::paintBoxShadow(painter, rect, cardRadius, theme::shadows::notice);
     QPainterPath path;
     path.addRoundedRect(rect, cardRadius, cardRadius);
     painter.fillPath(path, theme::current().scheme.card);

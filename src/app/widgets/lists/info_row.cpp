@@ -1,6 +1,7 @@
 #include "widgets/lists/info_row.h"
 
 #include "style/theme/app_theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 
 #include <QHBoxLayout>
@@ -8,7 +9,7 @@
 InfoRow::InfoRow(Options options, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("infoRow"));
     const theme::ThemeColor valueColor = options.valueColor.value_or(theme::ColorRole::foreground);
-    const QFont font = theme::uiFont(options.emphasis ? 16 : 15);
+    const QFont font = (options.emphasis ? typography::bodyLarge : typography::body).font();
 
     _label = new TextBlock(options.label);
     _label->setFont(font);

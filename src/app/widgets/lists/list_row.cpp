@@ -1,6 +1,8 @@
 #include "widgets/lists/list_row.h"
 
+#include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/icon_tile.h"
 #include "widgets/basics/text_block.h"
@@ -12,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t chevronGlyph = 0xE06F; // pointing forward
 
 theme::ThemeColor titleColor(const ListRow::Options& o) {
     if (o.destructive)
@@ -55,15 +55,14 @@ ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(1);
     _title = new TextBlock(o.title);
-    _title->setFont(theme::uiFont(15, strong ? QFont::Medium : QFont::Normal));
-    _title->setLineHeight(1.3);
+    _title->setTextStyle(typography::rowTitle.weighted(strong ? QFont::Medium : QFont::Normal));
     _title->setColor(color);
     if (o.centered)
         _title->setAlignment(Qt::AlignHCenter);
     texts->addWidget(_title);
     if (!o.subtitle.isEmpty()) {
         _subtitle = new TextBlock(o.subtitle);
-        _subtitle->setFont(theme::uiFont(13));
+        _subtitle->setTextStyle(typography::caption);
         _subtitle->setColor(theme::ColorRole::mutedForeground);
         _subtitle->setMaxLines(2);
         if (o.centered)
@@ -77,7 +76,7 @@ ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
         row->addWidget(_titleColumn, 0, Qt::AlignVCenter);
         row->addSpacing(12);
         _value = new TextBlock(o.value);
-        _value->setFont(theme::uiFont(15));
+        _value->setTextStyle(typography::body);
         _value->setColor(theme::ColorRole::mutedForeground);
         _value->setAlignment(Qt::AlignRight);
         _value->setWrap(false);
@@ -90,7 +89,7 @@ ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
     }
     if (chevron) {
         row->addSpacing(6);
-        _chevron = new IconGlyph(chevronGlyph, 18,
+        _chevron = new IconGlyph(icons::chevronRight, 18,
                                  theme::ThemeColor(theme::ColorRole::mutedForeground, 0.6));
         row->addWidget(_chevron, 0, Qt::AlignVCenter);
     }

@@ -1,6 +1,7 @@
 #include "widgets/lists/list_section.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/lists/list_row.h"
 
@@ -66,7 +67,7 @@ ListSection::ListSection(Options options, QWidget* parent) : QWidget(parent) {
     column->setSpacing(0);
     if (!options.header.isEmpty()) {
         _header = new TextBlock(options.header);
-        _header->setFont(theme::uiFont(13, QFont::Medium));
+        _header->setTextStyle(typography::sectionHeader);
         _header->setColor(theme::ColorRole::mutedForeground);
         column->addWidget(padded(_header, QMargins(16, 0, 16, 7)));
     }
@@ -84,9 +85,8 @@ ListSection::ListSection(Options options, QWidget* parent) : QWidget(parent) {
 
     if (!options.footer.isEmpty()) {
         _footer = new TextBlock(options.footer);
-        _footer->setFont(theme::uiFont(12.5));
+        _footer->setTextStyle(typography::sectionFooter);
         _footer->setColor(theme::ColorRole::mutedForeground);
-        _footer->setLineHeight(1.4);
         column->addWidget(padded(_footer, QMargins(16, 7, 16, 0)));
     }
 }

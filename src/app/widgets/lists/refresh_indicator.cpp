@@ -1,6 +1,7 @@
 #include "widgets/lists/refresh_indicator.h"
 
 #include "style/theme/box_shadow.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 
 #include <QPainter>
@@ -38,9 +39,8 @@ void RefreshIndicator::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const theme::AppTheme& t = theme::current();
     const QRectF card(shadowRoom, shadowRoom, diameter, diameter);
-    theme::paintBoxShadow(
-        painter, card, diameter / 2.0,
-        {QColor(0, 0, 0, t.brightness == theme::Brightness::dark ? 110 : 40), QPointF(0, 2), 8, 0});
+    theme::paintBoxShadow(painter, card, diameter / 2.0,
+                          theme::shadows::refreshIndicator(t.brightness));
     painter.setPen(QPen(t.scheme.border, 1));
     painter.setBrush(t.scheme.card);
     painter.drawEllipse(card.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -1,6 +1,7 @@
 #include "widgets/lists/section_card.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 
 #include <QHBoxLayout>
@@ -20,11 +21,11 @@ SectionCard::SectionCard(Options options, QWidget* parent)
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         _title = new TextBlock(options.title);
-        _title->setFont(theme::uiFont(17, QFont::DemiBold));
+        _title->setTextStyle(typography::cardTitle);
         texts->addWidget(_title);
         if (!options.subtitle.isEmpty()) {
             _subtitle = new TextBlock(options.subtitle);
-            _subtitle->setFont(theme::uiFont(13));
+            _subtitle->setTextStyle(typography::caption);
             _subtitle->setColor(theme::ColorRole::mutedForeground);
             texts->addWidget(_subtitle);
         }

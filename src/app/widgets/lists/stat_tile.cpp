@@ -1,6 +1,7 @@
 #include "widgets/lists/stat_tile.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 
@@ -35,7 +36,7 @@ StatTile::StatTile(Options options, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     auto* label = new TextBlock(options.label);
-    label->setFont(theme::uiFont(13, QFont::Medium));
+    label->setTextStyle(typography::sectionHeader);
     label->setColor(theme::ColorRole::mutedForeground);
     top->addWidget(label, 1);
     if (options.icon) {
@@ -54,7 +55,7 @@ StatTile::StatTile(Options options, QWidget* parent)
     if (!options.caption.isEmpty()) {
         column->addSpacing(4);
         _caption = new TextBlock(options.caption);
-        _caption->setFont(theme::uiFont(12));
+        _caption->setTextStyle(typography::note);
         _caption->setColor(theme::ColorRole::mutedForeground);
         _caption->setMaxLines(2);
         column->addWidget(_caption);

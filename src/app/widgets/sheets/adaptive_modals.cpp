@@ -1,11 +1,12 @@
 #include "widgets/sheets/adaptive_modals.h"
 
+#include "style/theme/shadows.h"
+
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr qreal cardSheetRadius = 28;
-const theme::BoxShadow cardSheetShadow{QColor::fromRgba(0x33000000), QPointF(0, 16), 40, 0};
 
 } // namespace
 
@@ -27,7 +28,7 @@ ModalRules AdaptiveModals::rulesFor(QSizeF window) {
     if (window.width() >= layout::sheetCardMinWidth) {
         rules.sheetConstraints = layout::sheetConstraints(window);
         rules.sheetCornerRadius = cardSheetRadius;
-        rules.sheetShadow = cardSheetShadow;
+        rules.sheetShadow = theme::shadows::modal;
     }
     return rules;
 }

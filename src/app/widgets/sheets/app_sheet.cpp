@@ -1,6 +1,7 @@
 #include "widgets/sheets/app_sheet.h"
 
 #include "style/layout.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 #include "widgets/glass/glass_close_button.h"
 #include "widgets/layers/overlay_stack.h"
@@ -13,8 +14,6 @@ namespace app_sheet {
 namespace detail {
 
 namespace {
-
-const theme::BoxShadow dialogShadow{QColor::fromRgba(0x33000000), QPointF(0, 16), 40, 0};
 
 layers::SheetLayer* push(QWidget* context, layers::SheetLayer* layer) {
     layers::OverlayStack::of(context)->push(layer);
@@ -58,7 +57,7 @@ layers::SheetLayer* openModalSheet(QWidget* context, const Builder& builder,
         look.form = layers::SheetLayer::Form::centred;
         look.margin = 24;
         look.maxWidth = layout::sheetMaxWidth;
-        look.shadow = dialogShadow;
+        look.shadow = theme::shadows::modal;
     } else {
         look.radius = options.shape.value_or(28);
         look.dragHandle = options.showDragHandle;

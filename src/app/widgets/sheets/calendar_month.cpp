@@ -2,6 +2,7 @@
 
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -127,13 +128,13 @@ void CalendarMonth::paintEvent(QPaintEvent*) {
     const theme::ColorScheme& s = theme::current().scheme;
     const qreal w = columnWidth();
 
-    painter.setFont(theme::uiFont(12, QFont::DemiBold));
+    painter.setFont(typography::badge.font());
     painter.setPen(s.mutedForeground);
     for (int c = 0; c < 7; ++c)
         painter.drawText(QRectF(c * w, 0, w, headerHeight), Qt::AlignCenter, weekdays[c]);
 
-    const QFont regular = theme::uiFont(14);
-    const QFont strong = theme::uiFont(14, QFont::DemiBold);
+    const QFont regular = typography::bodySmall.font();
+    const QFont strong = typography::bodySmall.weighted(QFont::DemiBold).font();
     const int days = QDate(_year, _month, 1).daysInMonth();
     for (int day = 1; day <= days; ++day) {
         const QDate date(_year, _month, day);

@@ -1,6 +1,7 @@
 #include "widgets/sheets/confirm_dialog.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/inputs/labeled_field.h"
@@ -35,8 +36,7 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QWidget(parent)
         column->addSpacing(8);
         auto* text = new TextBlock(options.text);
         text->setObjectName(QStringLiteral("confirmText"));
-        text->setFont(t.text.p);
-        text->setLineHeight(1.4);
+        text->setTextStyle(typography::paragraph);
         text->setColor(theme::ColorRole::mutedForeground);
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);

@@ -1,7 +1,9 @@
 #include "widgets/sheets/date_picker.h"
 
 #include "core/dates.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/layers/layer.h"
@@ -14,8 +16,6 @@
 
 namespace {
 
-constexpr char32_t previousGlyph = 0xE06E;
-constexpr char32_t nextGlyph = 0xE06F;
 constexpr int padding = 20;
 
 // Before and after every date the business will see.
@@ -81,15 +81,15 @@ DatePickerDialog::DatePickerDialog(date_picker::Options options, QWidget* parent
     monthRow->setSpacing(4);
     _month = new TextBlock;
     _month->setObjectName(QStringLiteral("datePickerMonth"));
-    _month->setFont(theme::uiFont(15, QFont::DemiBold));
+    _month->setTextStyle(typography::bodyStrong);
     _month->setColor(theme::ColorRole::foreground);
     _month->setWrap(false);
     monthRow->addWidget(_month, 1, Qt::AlignVCenter);
     _previous = new AppButton(QStringLiteral("Mes anterior"), AppButton::Variant::ghost,
-                              AppButton::Size::icon, previousGlyph);
+                              AppButton::Size::icon, icons::chevronLeft);
     _previous->setObjectName(QStringLiteral("previousMonth"));
     _next = new AppButton(QStringLiteral("Mes siguiente"), AppButton::Variant::ghost,
-                          AppButton::Size::icon, nextGlyph);
+                          AppButton::Size::icon, icons::chevronRight);
     _next->setObjectName(QStringLiteral("nextMonth"));
     for (AppButton* arrow : {_previous, _next}) {
         // The grid keeps the keyboard; the arrows are for the pointer.

@@ -2,6 +2,7 @@
 
 #include "platform/async/detach.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/layer.h"
 
@@ -51,7 +52,7 @@ FieldSheet::FieldSheet(Options options, QWidget* parent)
     if (_options.prefixText) {
         _prefix = new TextBlock(*_options.prefixText, _controller);
         _prefix->setObjectName(QStringLiteral("fieldPrefix"));
-        _prefix->setFont(theme::uiFont(15));
+        _prefix->setTextStyle(typography::body);
         _prefix->setColor(theme::ColorRole::mutedForeground);
         _prefix->setWrap(false);
         _prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -65,7 +66,7 @@ FieldSheet::FieldSheet(Options options, QWidget* parent)
     if (_options.footnote) {
         auto* footnote = new TextBlock(*_options.footnote);
         footnote->setObjectName(QStringLiteral("fieldFootnote"));
-        footnote->setFont(theme::uiFont(12.5));
+        footnote->setTextStyle(typography::footnote);
         footnote->setColor(theme::ColorRole::mutedForeground);
         body()->addWidget(footnote);
     }

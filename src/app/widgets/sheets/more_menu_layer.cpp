@@ -1,7 +1,9 @@
 #include "widgets/sheets/more_menu_layer.h"
 
 #include "style/theme/box_shadow.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/sheets/menu_entry_surface.h"
@@ -29,7 +31,7 @@ public:
         row->setContentsMargins(16, 0, 16, 0);
         row->setSpacing(12);
         auto* label = new TextBlock(action.label);
-        label->setFont(theme::uiFont(15));
+        label->setTextStyle(typography::body);
         label->setColor(color);
         label->setWrap(false);
         row->addWidget(label, 1, Qt::AlignVCenter);
@@ -71,8 +73,6 @@ protected:
 private:
     bool _keyboardFocus = false;
 };
-
-const theme::BoxShadow menuShadow{QColor(0, 0, 0, 46), QPointF(0, 8), 28, 0};
 
 } // namespace
 
@@ -121,7 +121,7 @@ layers::Layer::PanelLook MoreMenuLayer::panelLook(qreal progress) const {
 }
 
 void MoreMenuLayer::paintPanelBackground(QPainter& painter, const QRectF& rect) const {
-    theme::paintBoxShadow(painter, rect, radius, menuShadow);
+    theme::paintBoxShadow(painter, rect, radius, theme::shadows::menu);
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::current().scheme.popover);
     painter.drawRoundedRect(rect, radius, radius);

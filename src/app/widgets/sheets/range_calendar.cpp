@@ -2,7 +2,9 @@
 
 #include "core/app_clock.h"
 #include "core/periods.h"
+#include "style/icons.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/glass/glass_icon_button.h"
 
@@ -19,8 +21,6 @@ constexpr int rows = 6;
 constexpr int maxCell = 40;
 constexpr int minCell = 34;
 constexpr int navSize = 32;
-constexpr char32_t chevronLeft = 0xE06E;
-constexpr char32_t chevronRight = 0xE06F;
 
 const QStringList weekdays{QStringLiteral("Lu"), QStringLiteral("Ma"), QStringLiteral("Mi"),
                            QStringLiteral("Ju"), QStringLiteral("Vi"), QStringLiteral("Sá"),
@@ -35,14 +35,14 @@ QDate firstOfMonth(const QDate& day) {
 RangeCalendar::RangeCalendar(Span span, QWidget* parent) : QWidget(parent), _span(span) {
     setObjectName(QStringLiteral("rangeCalendar"));
     setMouseTracking(true);
-    setFont(theme::uiFont(14));
+    setFont(typography::bodySmall.font());
     _previous = new GlassIconButton(
-        chevronLeft, [this] { showMonth(_month.addMonths(-1)); }, QStringLiteral("Mes anterior"),
-        navSize, this);
+        icons::chevronLeft, [this] { showMonth(_month.addMonths(-1)); },
+        QStringLiteral("Mes anterior"), navSize, this);
     _previous->setObjectName(QStringLiteral("calendarPrevious"));
     _next = new GlassIconButton(
-        chevronRight, [this] { showMonth(_month.addMonths(1)); }, QStringLiteral("Mes siguiente"),
-        navSize, this);
+        icons::chevronRight, [this] { showMonth(_month.addMonths(1)); },
+        QStringLiteral("Mes siguiente"), navSize, this);
     _next->setObjectName(QStringLiteral("calendarNext"));
     const std::optional<QDate> shown = span.end ? span.end : span.start;
     showMonth(shown.value_or(lastPickable()));
@@ -165,12 +165,12 @@ void RangeCalendar::paintEvent(QPaintEvent*) {
     const int cell = cellSize();
     const QPoint origin = gridOrigin();
 
-    painter.setFont(theme::uiFont(15, QFont::DemiBold));
+    painter.setFont(typography::bodyStrong.font());
     painter.setPen(s.foreground);
     painter.drawText(QRect(0, 0, width(), headerHeight), Qt::AlignCenter,
                      periods::monthName(_month.toString(QStringLiteral("yyyy-MM"))));
 
-    painter.setFont(theme::uiFont(12));
+    painter.setFont(typography::note.font());
     painter.setPen(s.mutedForeground);
     for (int c = 0; c < 7; ++c)
         painter.drawText(
@@ -215,7 +215,9 @@ void RangeCalendar::paintEvent(QPaintEvent*) {
             ink = theme::withOpacity(s.mutedForeground, 0.5);
         else if (day == today)
             ink = s.primary;
-        painter.setFont(theme::uiFont(14, day == today || isEnd ? QFont::DemiBold : QFont::Normal));
+        painter.setFont(
+            typography::bodySmall.weighted(day == today || isEnd ? QFont::DemiBold : QFont::Normal)
+                .font());
         painter.setPen(ink);
         painter.drawText(box, Qt::AlignCenter, QString::number(day.day()));
     }

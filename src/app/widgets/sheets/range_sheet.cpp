@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/periods.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/layer.h"
 
@@ -131,7 +132,7 @@ RangeSheet::RangeSheet(DayRange initial, std::optional<DayRange> current, int pe
 
     auto* caption = new TextBlock(QStringLiteral("Por mes"));
     caption->setObjectName(QStringLiteral("rangeMonthsCaption"));
-    caption->setFont(theme::uiFont(13));
+    caption->setTextStyle(typography::caption);
     caption->setColor(theme::ColorRole::mutedForeground);
     body()->addSpacing(4);
     body()->addWidget(caption);

@@ -1,7 +1,10 @@
 #include "widgets/sheets/select_menu_layer.h"
 
+#include "style/icons.h"
 #include "style/theme/box_shadow.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/sheets/menu_entry_surface.h"
@@ -17,12 +20,9 @@
 
 namespace {
 
-constexpr char32_t checkGlyph = 0xE06C;
 constexpr int entryHeight = 44;
 constexpr int listPadding = 6;
 constexpr int minWidth = 180;
-
-const theme::BoxShadow menuShadow{QColor(0, 0, 0, 46), QPointF(0, 8), 28, 0};
 
 // One entry: the label, and a check mark at the end on the chosen one.
 class SelectEntry : public MenuEntrySurface {
@@ -38,11 +38,11 @@ public:
         row->setContentsMargins(16, 0, 14, 0);
         row->setSpacing(10);
         _label = new TextBlock(label);
-        _label->setFont(theme::uiFont(15, chosen ? QFont::DemiBold : QFont::Normal));
+        _label->setTextStyle(chosen ? typography::bodyStrong : typography::body);
         _label->setColor(theme::ColorRole::foreground);
         _label->setWrap(false);
         row->addWidget(_label, 1, Qt::AlignVCenter);
-        auto* check = new IconGlyph(checkGlyph, 16, theme::ColorRole::primary, 18);
+        auto* check = new IconGlyph(icons::check, 16, theme::ColorRole::primary, 18);
         // Keeps its room on every entry, so labels line up.
         QSizePolicy keep = check->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
@@ -152,7 +152,7 @@ layers::Layer::PanelLook SelectMenuLayer::panelLook(qreal progress) const {
 }
 
 void SelectMenuLayer::paintPanelBackground(QPainter& painter, const QRectF& rect) const {
-    theme::paintBoxShadow(painter, rect, radius, menuShadow);
+    theme::paintBoxShadow(painter, rect, radius, theme::shadows::menu);
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::current().scheme.popover);
     painter.drawRoundedRect(rect, radius, radius);

@@ -1,6 +1,7 @@
 #include "widgets/sheets/sheet_panel.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/glass/glass_close_button.h"
 
@@ -48,7 +49,7 @@ SheetPanel::SheetPanel(const QString& title, const QString& description, QWidget
         column->addSpacing(descriptionGap);
         _description = new TextBlock(description);
         _description->setObjectName(QStringLiteral("sheetDescription"));
-        _description->setFont(theme::uiFont(14));
+        _description->setTextStyle(typography::bodySmall);
         _description->setColor(theme::ColorRole::mutedForeground);
         _description->setAlignment(Qt::AlignHCenter);
         column->addLayout(inset(_description, bodySide));

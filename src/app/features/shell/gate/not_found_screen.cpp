@@ -2,11 +2,10 @@
 
 #include "navigation/app_router.h"
 #include "navigation/paths.h"
+#include "style/icons.h"
 #include "widgets/inputs/app_button.h"
 
 namespace {
-
-constexpr char32_t mapGlyph = 0xE0F7; // an empty tray
 
 MessageScreen::Options backToPanel() {
     MessageScreen::Options options;
@@ -20,7 +19,7 @@ MessageScreen::Options backToPanel() {
 } // namespace
 
 NotFoundScreen::NotFoundScreen(QWidget* parent)
-    : MessageScreen(mapGlyph, QStringLiteral("Esta pantalla no existe."),
+    : MessageScreen(icons::inbox, QStringLiteral("Esta pantalla no existe."),
                     QStringLiteral("Puede que el enlace esté mal o que la sección se haya movido."),
                     backToPanel(), parent) {
     setObjectName(QStringLiteral("notFoundScreen"));

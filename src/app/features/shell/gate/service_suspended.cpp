@@ -4,18 +4,11 @@
 #include "core/dates.h"
 #include "features/shell/gate/message_actions.h"
 #include "platform/async/detach.h"
+#include "style/icons.h"
 #include "widgets/basics/open_link.h"
 
 #include <QPointer>
 #include <QPushButton>
-
-namespace {
-
-constexpr char32_t pauseIcon = 0xE07F;
-constexpr char32_t chatIcon = 0xE116;
-constexpr char32_t phoneIcon = 0xE133;
-
-} // namespace
 
 namespace service_suspended {
 
@@ -96,11 +89,11 @@ MessageScreen::Options options(const std::optional<QString>& companyName) {
     result.tileColor = theme::ThemeColor(theme::ColorRole::warning, 0.12);
 
     auto* chat = message_actions::primary(QStringLiteral("Escribir por WhatsApp"),
-                                          QStringLiteral("suspendedChat"), chatIcon);
+                                          QStringLiteral("suspendedChat"), icons::messageCircle);
     QObject::connect(chat, &QPushButton::clicked, chat,
                      [chat, link = service_suspended::chatLink(companyName)] { open(chat, link); });
     auto* phone = message_actions::outline(AppConfig::supportPhone(),
-                                           QStringLiteral("suspendedPhone"), phoneIcon);
+                                           QStringLiteral("suspendedPhone"), icons::phone);
     QObject::connect(phone, &QPushButton::clicked, phone,
                      [phone] { open(phone, service_suspended::phoneLink()); });
     result.actions = QList<QWidget*>{chat, phone};
@@ -111,7 +104,7 @@ MessageScreen::Options options(const std::optional<QString>& companyName) {
 
 ServiceSuspended::ServiceSuspended(std::optional<QString> note, std::optional<QString> companyName,
                                    std::optional<QString> pausedAt, QWidget* parent)
-    : MessageScreen(pauseIcon, QStringLiteral("Tu servicio está pausado"),
+    : MessageScreen(icons::circlePause, QStringLiteral("Tu servicio está pausado"),
                     service_suspended::message(note, companyName, pausedAt), options(companyName),
                     parent) {
     setObjectName(QStringLiteral("serviceSuspended"));

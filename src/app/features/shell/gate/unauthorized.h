@@ -1,5 +1,6 @@
 #pragma once
 
+#include "style/icons.h"
 #include "widgets/feedback/message_screen.h"
 
 // The refusal page of a page the user's role may not open.
@@ -7,7 +8,7 @@ class Unauthorized : public MessageScreen {
     Q_OBJECT
 public:
     // Also the feature-off page's icon.
-    static constexpr char32_t icon = 0xE1FE; // a shield with an alert
+    static constexpr char32_t icon = icons::shieldAlert;
 
     explicit Unauthorized(QWidget* parent = nullptr);
 };
