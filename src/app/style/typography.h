@@ -57,6 +57,18 @@ inline constexpr TextStyle note{12};                   // field notes, tile capt
 inline constexpr TextStyle badge{12, QFont::DemiBold}; // badges, weekday headers
 inline constexpr TextStyle eyebrow{11, QFont::DemiBold, 0, 1.2}; // capitals over a title
 
+// The frame around the pages.
+inline constexpr TextStyle pageTitle{26, QFont::Bold, 0, -0.6};
+inline constexpr TextStyle recordTitle{20, QFont::Bold, 0, -0.6}; // a record's page
+inline constexpr TextStyle companyLine{12.5, QFont::Medium};      // above the page title
+inline constexpr TextStyle menuGroup{12, QFont::DemiBold};
+inline constexpr TextStyle menuEntry{14}; // medium when it is the open page
+inline constexpr TextStyle menuBrand{15, QFont::DemiBold, 1.25};
+inline constexpr TextStyle menuBrandLine{11.5};
+inline constexpr TextStyle tabLabel{10.5, QFont::Medium, 1.1}; // semibold when selected
+inline constexpr TextStyle moreBrandName{15, QFont::Bold, 0, -0.3};
+inline constexpr TextStyle searchMessage{13.5, QFont::Normal, 1.45};
+
 // The sign-in screens and their brand panel.
 inline constexpr TextStyle screenHeading{24, QFont::Bold};
 inline constexpr TextStyle formHeading{20, QFont::Bold};

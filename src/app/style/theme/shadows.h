@@ -15,6 +15,8 @@ inline const BoxShadow menu{QColor(0, 0, 0, 46), QPointF(0, 8), 28, 0};
 // The card of a notice in the middle of the window.
 inline const BoxShadow notice{QColor(0, 0, 0, 56), QPointF(0, 12), 36, 0};
 // The brand tile of the loader.
+// The logo's tile at the foot of the More page.
+inline const BoxShadow brandTile{QColor(0, 0, 0, 36), QPointF(0, 4), 14, 0};
 inline const BoxShadow loaderTile{QColor(0, 0, 0, 38), QPointF(0, 8), 24, 0};
 // The pill under the chosen segment: a soft shadow and a thin edge.
 inline const BoxShadow segmentPill{QColor(0, 0, 0, 31), QPointF(0, 3), 8, 0};

@@ -4,8 +4,10 @@
 #include "services/api/guard.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
+#include "style/icons.h"
 #include "style/layout.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
@@ -22,9 +24,6 @@
 
 namespace {
 
-constexpr char32_t chevronDownIcon = 0xE06D;
-constexpr char32_t companyIcon = 0xE1CC;
-constexpr char32_t checkIcon = 0xE06C;
 const QColor currentTile = QColor::fromRgba(0xFF0A84FF);
 const QColor otherTile = QColor::fromRgba(0xFF8E8E93);
 
@@ -73,11 +72,11 @@ public:
             const bool current = company.id() == currentId;
             auto* row = new ListRow(
                 {.title = company.name(),
-                 .icon = companyIcon,
+                 .icon = icons::building,
                  .iconColor = current ? currentTile : otherTile,
                  .subtitle = company.role().label(),
                  .trailing =
-                     current ? new IconGlyph(checkIcon, 20, theme::ColorRole::primary) : nullptr,
+                     current ? new IconGlyph(icons::check, 20, theme::ColorRole::primary) : nullptr,
                  .onTap =
                      [this, view, current, id = company.id(), name = company.name()] {
                          layers::Layer::finishFrom(this);
@@ -105,7 +104,7 @@ CompanySwitcher::CompanySwitcher(std::optional<TenantContext> tenant, state::Con
     row->setSpacing(0);
     _label = new TextBlock;
     _label->setObjectName(QStringLiteral("companyName"));
-    _label->setFont(theme::uiFont(12.5, QFont::Medium));
+    _label->setTextStyle(typography::companyLine);
     _label->setColor(theme::ColorRole::mutedForeground);
     _label->setWrap(false);
     _label->setMaxLines(1);
@@ -115,7 +114,7 @@ CompanySwitcher::CompanySwitcher(std::optional<TenantContext> tenant, state::Con
     _paused->setObjectName(QStringLiteral("pausedBadge"));
     _pausedBox = spacedBefore(_paused, 6);
     row->addWidget(_pausedBox, 0, Qt::AlignVCenter);
-    _chevron = new IconGlyph(chevronDownIcon, 14, theme::ColorRole::mutedForeground);
+    _chevron = new IconGlyph(icons::chevronDown, 14, theme::ColorRole::mutedForeground);
     _chevron->setObjectName(QStringLiteral("companyChevron"));
     _chevronBox = spacedBefore(_chevron, 2);
     row->addWidget(_chevronBox, 0, Qt::AlignVCenter);

@@ -17,9 +17,11 @@
 #include "services/api/api_error.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
+#include "style/icons.h"
 #include "style/layout.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme_color.h"
+#include "style/typography.h"
 #include "widgets/basics/pressable.h"
 #include "widgets/basics/user_avatar.h"
 #include "widgets/brand/brand_accents.h"
@@ -104,10 +106,6 @@ constexpr int sideMenuWidth = 272;
 constexpr int headerButton = 44;
 constexpr int tabBarHeight = 64;
 constexpr int tabBarGap = 12;
-constexpr char32_t backGlyph = 0xE06E;
-constexpr char32_t searchGlyph = 0xE151;
-constexpr char32_t offlineIcon = 0xE1AF;
-constexpr char32_t alertIcon = 0xE077;
 
 QCoro::Task<void> signOut(state::Container& container) {
     co_await container.notifier(session::sessionProvider).logout();
@@ -251,8 +249,8 @@ QWidget* AppShell::_buildHeader() {
     row->setSpacing(0);
 
     _back = new GlassIconButton(
-        backGlyph, [this] { navigation::back(_container); }, QStringLiteral("Volver"), headerButton,
-        header);
+        icons::chevronLeft, [this] { navigation::back(_container); }, QStringLiteral("Volver"),
+        headerButton, header);
     _back->setObjectName(QStringLiteral("backButton"));
     row->addWidget(_back);
     row->addSpacing(12);
@@ -284,7 +282,7 @@ QWidget* AppShell::_buildHeader() {
     row->addSpacing(10);
 
     auto* search = new GlassIconButton(
-        searchGlyph, [this] { app_shell::openSearch(this); }, QStringLiteral("Buscar"),
+        icons::search, [this] { app_shell::openSearch(this); }, QStringLiteral("Buscar"),
         headerButton, header);
     search->setObjectName(QStringLiteral("searchButton"));
     row->addWidget(search);
@@ -367,9 +365,10 @@ void AppShell::_showError(const std::exception_ptr& error) {
     connect(leave, &QPushButton::clicked, this,
             [this] { async::detach(signOut(_container), "signing out"); });
     options.actions << retry << leave;
-    auto* page = new MessageScreen(ErrorView::isOffline(error) ? offlineIcon : alertIcon,
-                                   QStringLiteral("No se pudo cargar tu cuenta"),
-                                   api_error::errorMessage(error), options, this);
+    auto* page =
+        new MessageScreen(ErrorView::isOffline(error) ? icons::wifiOff : icons::circleAlert,
+                          QStringLiteral("No se pudo cargar tu cuenta"),
+                          api_error::errorMessage(error), options, this);
     page->setObjectName(QStringLiteral("shellError"));
     _error = page;
     _states->addWidget(page);
@@ -397,11 +396,7 @@ void AppShell::_relayout() {
     _updateSideMenu();
 
     _back->setVisible(detail);
-    QFont font = _title->font();
-    font.setWeight(QFont::Bold);
-    font.setPixelSize(detail ? 20 : 26);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    _title->setFont(font);
+    _title->setFont((detail ? typography::recordTitle : typography::pageTitle).font());
     static_cast<TitleLabel*>(_title)->setFullText(navigation::titleFor(_location));
     _newSale->setVisible(_wide && app_shell::offersNewSale(*_context, _location));
 

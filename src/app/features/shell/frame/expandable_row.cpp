@@ -1,6 +1,7 @@
 #include "features/shell/frame/expandable_row.h"
 
 #include "style/fonts.h"
+#include "style/icons.h"
 #include "style/theme/motion.h"
 #include "widgets/lists/list_row.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr char32_t chevronRightIcon = 0xE06F;
 constexpr int childIndent = 44;
 constexpr int separatorIndent = 60;
 constexpr qreal separatorHeight = 0.6;
@@ -75,7 +75,7 @@ protected:
         painter.translate(-width() / 2.0, -height() / 2.0);
         painter.setFont(fonts::iconFont(18));
         painter.setPen(theme::ThemeColor(theme::ColorRole::mutedForeground, 0.6).resolve());
-        painter.drawText(QRectF(rect()), Qt::AlignCenter, fonts::iconText(chevronRightIcon));
+        painter.drawText(QRectF(rect()), Qt::AlignCenter, fonts::iconText(icons::chevronRight));
     }
 
 private:

@@ -12,8 +12,11 @@
 #include "navigation/paths.h"
 #include "platform/async/detach.h"
 #include "services/session/session_data_providers.h"
+#include "style/icons.h"
 #include "style/theme/box_shadow.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_loader.h"
 #include "widgets/lists/list_row.h"
@@ -99,7 +102,6 @@ const state::Provider<View> viewProvider{
 
 namespace {
 
-constexpr char32_t companyIcon = 0xE1CC;
 const QColor greyTile = QColor::fromRgba(0xFF8E8E93);
 constexpr int brandTile = 52;
 constexpr qreal brandRadius = 14;
@@ -148,13 +150,11 @@ public:
         column->addWidget(_tile, 0, Qt::AlignHCenter);
         column->addSpacing(8);
         auto* name = new TextBlock(QStringLiteral("Tendal"));
-        QFont nameFont = theme::uiFont(15, QFont::Bold);
-        nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
-        name->setFont(nameFont);
+        name->setTextStyle(typography::moreBrandName);
         name->setAlignment(Qt::AlignHCenter);
         column->addWidget(name);
         auto* slogan = new TextBlock(QStringLiteral("Gestiona tu negocio al Tendal"));
-        slogan->setFont(theme::uiFont(12.5));
+        slogan->setTextStyle(typography::footnote);
         slogan->setColor(theme::ColorRole::mutedForeground);
         slogan->setAlignment(Qt::AlignHCenter);
         column->addWidget(slogan);
@@ -165,7 +165,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         theme::paintBoxShadow(painter, QRectF(_tile->geometry()), brandRadius,
-                              {QColor(0, 0, 0, 36), QPointF(0, 4), 14, 0});
+                              theme::shadows::brandTile);
     }
 
 private:
@@ -203,7 +203,7 @@ void MoreScreen::_drop(QPointer<QWidget>& section) {
 
 QWidget* MoreScreen::_companySection() {
     auto* row = new ListRow({.title = QStringLiteral("Empresa"),
-                             .icon = companyIcon,
+                             .icon = icons::building,
                              .iconColor = greyTile,
                              .value = _view.companyName,
                              .onTap = [this] {

@@ -9,6 +9,7 @@
 #include "services/session/session_data_providers.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/text_block.h"
 
 #include <QHash>
@@ -110,7 +111,7 @@ void SideMenu::buildEntries() {
         padding->setContentsMargins(12, first ? 10 : 18, 12, 6);
         auto* title = new TextBlock(group.title, heading);
         title->setObjectName(QStringLiteral("sideMenuGroupTitle"));
-        title->setFont(theme::uiFont(12, QFont::DemiBold));
+        title->setTextStyle(typography::menuGroup);
         title->setColor(theme::ColorRole::mutedForeground);
         title->setWrap(false);
         title->setMaxLines(1);

@@ -1,6 +1,7 @@
 #include "features/shell/frame/side_menu_brand.h"
 
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/remote_picture.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
@@ -71,9 +72,8 @@ SideMenuBrand::SideMenuBrand(QWidget* parent) : QWidget(parent) {
     column->setSpacing(1);
     _name = new TextBlock(defaultName, texts);
     _name->setObjectName(QStringLiteral("sideMenuCompanyName"));
-    _name->setFont(theme::uiFont(15, QFont::DemiBold));
+    _name->setTextStyle(typography::menuBrand);
     _name->setMaxLines(2);
-    _name->setLineHeight(1.25);
     _name->setColor(theme::ColorRole::foreground);
     column->addWidget(_name);
 
@@ -82,7 +82,7 @@ SideMenuBrand::SideMenuBrand(QWidget* parent) : QWidget(parent) {
     auto* line = new QHBoxLayout(slogan);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    const QFont small = theme::uiFont(11.5);
+    const QFont small = typography::menuBrandLine.font();
     auto* lead = new TextBlock(QStringLiteral("Gestiona tu negocio"), slogan);
     lead->setFont(small);
     lead->setWrap(false);
@@ -90,7 +90,8 @@ SideMenuBrand::SideMenuBrand(QWidget* parent) : QWidget(parent) {
     line->addWidget(lead);
     line->addSpacing(QFontMetrics(small).horizontalAdvance(QLatin1Char(' ')));
     line->addWidget(new GradientText(QStringLiteral("al Tendal."),
-                                     theme::uiFont(11.5, QFont::DemiBold), slogan));
+                                     typography::menuBrandLine.weighted(QFont::DemiBold).font(),
+                                     slogan));
     line->addStretch(1);
     column->addWidget(slogan);
     row->addWidget(texts, 1, Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "navigation/nav_item.h"
+#include "style/icons.h"
 
 #include <QList>
 #include <QString>
@@ -37,8 +38,8 @@ public:
     // The child rows of an expanding entry, in catalogue order (hidden while closed).
     const QList<SideMenuRow*>& children() const { return _children; }
 
-    static constexpr char32_t openGlyph = 0xE06D;   // chevron pointing down
-    static constexpr char32_t closedGlyph = 0xE06F; // chevron pointing right
+    static constexpr char32_t openGlyph = icons::chevronDown;
+    static constexpr char32_t closedGlyph = icons::chevronRight;
 
 private:
     void toggle();

@@ -4,8 +4,10 @@
 #include "features/shell/account/user_menu.h"
 #include "platform/async/detach.h"
 #include "services/session/session_data_providers.h"
+#include "style/icons.h"
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/basics/user_avatar.h"
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr int avatarSize = 36;
-constexpr char32_t moreGlyph = 0xE211; // chevrons up and down
 
 const QString superAdminRole = QStringLiteral("SUPER_ADMIN");
 const QString supportRole = QStringLiteral("SUPPORT");
@@ -45,14 +46,14 @@ SideMenuFooter::SideMenuFooter(const TenantContext& tenant, state::Container& co
     column->setSpacing(1);
     _name = new TextBlock(QString(), texts);
     _name->setObjectName(QStringLiteral("sideMenuUserName"));
-    _name->setFont(theme::uiFont(14, QFont::DemiBold));
+    _name->setTextStyle(typography::label);
     _name->setMaxLines(1);
     _name->setWrap(false);
     _name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(_name);
     _role = new TextBlock(QString(), texts);
     _role->setObjectName(QStringLiteral("sideMenuUserRole"));
-    _role->setFont(theme::uiFont(12));
+    _role->setTextStyle(typography::note);
     _role->setColor(theme::ColorRole::mutedForeground);
     _role->setMaxLines(1);
     _role->setWrap(false);
@@ -60,8 +61,9 @@ SideMenuFooter::SideMenuFooter(const TenantContext& tenant, state::Container& co
     column->addWidget(_role);
     row->addWidget(texts, 1, Qt::AlignVCenter);
     row->addSpacing(8);
-    row->addWidget(new IconGlyph(moreGlyph, 16, theme::ColorRole::mutedForeground, 0, this), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(
+        new IconGlyph(icons::chevronsUpDown, 16, theme::ColorRole::mutedForeground, 0, this), 0,
+        Qt::AlignVCenter);
 
     state::watch(container, this, session::profileProvider,
                  [this](const state::AsyncValue<std::optional<MyProfile>>& value) {

@@ -4,6 +4,7 @@
 #include "style/theme/app_colors_x.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
@@ -22,7 +23,6 @@ constexpr qreal radius = 8;
 constexpr qreal barWidth = 3;
 constexpr qreal barTop = 12;
 constexpr qreal barBottom = 14;
-constexpr int labelSize = 14;
 
 // The brand's four colours, evenly spaced from top to bottom.
 QLinearGradient barGradient(const QRectF& bar) {
@@ -75,7 +75,8 @@ SideMenuRow::SideMenuRow(const QString& label, std::optional<char32_t> icon, boo
 }
 
 void SideMenuRow::applyWeight() {
-    _text->setFont(theme::uiFont(labelSize, _selected ? QFont::Medium : QFont::Normal));
+    _text->setFont(
+        (_selected ? typography::menuEntry.weighted(QFont::Medium) : typography::menuEntry).font());
 }
 
 void SideMenuRow::setSelected(bool selected, bool animate) {

@@ -2,13 +2,11 @@
 
 #include "navigation/nav_items.h"
 #include "navigation/paths.h"
+#include "style/icons.h"
 
 namespace tab_bar {
 
 namespace {
-
-constexpr char32_t houseIcon = 0xE0F5;
-constexpr char32_t ellipsisIcon = 0xE0B6;
 
 // Each candidate borrows the icon of the catalogue entry with its path; "Inicio" has its own.
 AppTab candidate(const char* label, const QString& path) {
@@ -25,7 +23,7 @@ const QList<AppTab>& candidates() {
             candidate("Ventas", paths::sales()),       candidate("Caja", paths::cash()),
             candidate("Productos", paths::products()), candidate("Clientes", paths::customers()),
         };
-        list[0].icon = houseIcon;
+        list[0].icon = icons::house;
         return list;
     }();
     return tabs;
@@ -51,7 +49,7 @@ std::optional<int> indexOfPath(const QList<AppTab>& tabs, const QString& path) {
 } // namespace
 
 const AppTab& moreTab() {
-    static const AppTab tab{QStringLiteral("Más"), ellipsisIcon, paths::more()};
+    static const AppTab tab{QStringLiteral("Más"), icons::ellipsis, paths::more()};
     return tab;
 }
 

@@ -3,6 +3,7 @@
 #include "style/fonts.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/fading_text.h"
 
 #include <QAccessible>
@@ -17,15 +18,13 @@ namespace {
 constexpr int iconSize = 22;
 constexpr int sellIconSize = 21;
 constexpr int iconGap = 3;
-constexpr qreal labelSize = 10.5;
-constexpr qreal lineHeight = 1.1;
 constexpr qreal fadeLength = 12;
 constexpr qreal sidePadding = 4;
 
 const QString sellLabel = QStringLiteral("Vender");
 
 QFont labelFont(bool strong) {
-    return theme::uiFont(labelSize, strong ? QFont::DemiBold : QFont::Medium);
+    return (strong ? typography::tabLabel.weighted(QFont::DemiBold) : typography::tabLabel).font();
 }
 
 // The icon above one line of label, centred together in `box`. A label too long for the box
@@ -33,7 +32,7 @@ QFont labelFont(bool strong) {
 void paintIconAndLabel(QPainter& painter, const QRectF& box, char32_t icon, int glyphSize,
                        const QString& label, const QFont& font, const QColor& color) {
     const QFontMetricsF metrics(font);
-    const qreal line = font.pixelSize() * lineHeight;
+    const qreal line = font.pixelSize() * typography::tabLabel.lineHeight;
     const qreal total = glyphSize + iconGap + line;
     const qreal top = box.top() + (box.height() - total) / 2;
     painter.setPen(color);

@@ -12,6 +12,7 @@
 #include "style/layout.h"
 #include "style/theme/style_sheet.h"
 #include "style/theme/theme.h"
+#include "style/typography.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
@@ -90,7 +91,7 @@ QWidget* messageBlock(const global_search::Message& message) {
     column->addSpacing(14);
     auto* title = new TextBlock(message.title);
     title->setObjectName(QStringLiteral("searchMessageTitle"));
-    title->setFont(theme::uiFont(16, QFont::DemiBold));
+    title->setTextStyle(typography::bodyLarge.weighted(QFont::DemiBold));
     title->setColor(theme::ColorRole::foreground);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
@@ -98,10 +99,9 @@ QWidget* messageBlock(const global_search::Message& message) {
         column->addSpacing(6);
         auto* text = new TextBlock(message.description);
         text->setObjectName(QStringLiteral("searchMessageText"));
-        text->setFont(theme::uiFont(13.5));
+        text->setTextStyle(typography::searchMessage);
         text->setColor(theme::ColorRole::mutedForeground);
         text->setAlignment(Qt::AlignHCenter);
-        text->setLineHeight(1.45);
         column->addWidget(text);
     }
     return block;
@@ -123,7 +123,7 @@ QWidget* hitTrailing(const global_search::HitRow& row) {
     if (row.amount) {
         auto* amount = new TextBlock(*row.amount);
         amount->setObjectName(QStringLiteral("hitAmount"));
-        amount->setFont(theme::uiFont(14, QFont::DemiBold));
+        amount->setTextStyle(typography::label);
         amount->setColor(theme::ColorRole::foreground);
         amount->setWrap(false);
         amount->setTabular(true);

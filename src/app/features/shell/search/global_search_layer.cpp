@@ -3,6 +3,7 @@
 #include "features/shell/search/global_search.h"
 #include "style/theme/box_shadow.h"
 #include "style/theme/motion.h"
+#include "style/theme/shadows.h"
 #include "style/theme/theme.h"
 
 #include <QEvent>
@@ -15,7 +16,6 @@ namespace {
 constexpr qreal panelRadius = 24;
 constexpr qreal wideSlide = -12;
 constexpr qreal narrowSlide = 24;
-const theme::BoxShadow panelShadow{QColor::fromRgba(0x33000000), QPointF(0, 16), 40, 0};
 
 } // namespace
 
@@ -60,7 +60,7 @@ void GlobalSearchLayer::paintPanelBackground(QPainter& painter, const QRectF& re
         painter.fillRect(rect, t.scheme.background);
         return;
     }
-    theme::paintBoxShadow(painter, rect, panelRadius, panelShadow);
+    theme::paintBoxShadow(painter, rect, panelRadius, theme::shadows::modal);
     painter.setPen(Qt::NoPen);
     painter.setBrush(t.sheet.background);
     painter.drawRoundedRect(rect, panelRadius, panelRadius);

@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "navigation/nav_items.h"
 #include "navigation/paths.h"
+#include "style/icons.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -23,11 +24,11 @@ struct GroupKind {
 
 // The icons are those of each kind's page in the catalogue.
 constexpr std::array<GroupKind, 5> groupKinds{{
-    {"product", "Productos", 0xE129},
-    {"customer", "Clientes", 0xE46E},
-    {"sale", "Ventas", 0xE3D3},
-    {"member", "Usuarios", 0xE1A4},
-    {"branch", "Sucursales", 0xE3E4},
+    {"product", "Productos", icons::package},
+    {"customer", "Clientes", icons::usersRound},
+    {"sale", "Ventas", icons::receipt},
+    {"member", "Usuarios", icons::users},
+    {"branch", "Sucursales", icons::store},
 }};
 
 std::optional<QString> nonEmpty(std::optional<QString> text) {
@@ -135,18 +136,18 @@ bool GlobalSearchState::finish(int request, const Result<json::Value>& answer) {
 
 std::optional<Message> messageFor(const GlobalSearchState& state, bool online) {
     if (state.query().size() < minServerQuery)
-        return Message{0xE151, QStringLiteral("Busca en toda la empresa"),
+        return Message{icons::search, QStringLiteral("Busca en toda la empresa"),
                        QStringLiteral("Productos por nombre o código de barras, clientes por NIT o "
                                       "celular, ventas por comprobante, usuarios y sucursales.")};
     if (state.failed() && !state.loading()) {
         if (online)
-            return Message{0xE077, QStringLiteral("No se pudo buscar"),
+            return Message{icons::circleAlert, QStringLiteral("No se pudo buscar"),
                            QStringLiteral("Intenta de nuevo en un momento.")};
-        return Message{0xE1AF, QStringLiteral("Sin internet no se puede buscar"),
+        return Message{icons::wifiOff, QStringLiteral("Sin internet no se puede buscar"),
                        QStringLiteral("Las pantallas del menú sí se abren.")};
     }
     if (state.hits().empty() && !state.loading())
-        return Message{0xE4AD,
+        return Message{icons::searchX,
                        QStringLiteral("Nada coincide con «") + state.query() + QStringLiteral("»"),
                        QStringLiteral("Prueba con otra palabra, el NIT o el código.")};
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "core/json/json_value.h"
 #include "models/tenant_context.h"
 #include "services/api/result.h"
+#include "style/icons.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@ namespace global_search {
 // Shorter queries only filter the pages; the server is not asked.
 inline constexpr int minServerQuery = 2;
 // For a catalogue entry without an icon of its own.
-inline constexpr char32_t defaultScreenIcon = 0xE0C0;
+inline constexpr char32_t defaultScreenIcon = icons::file;
 
 // A page of the navigation catalogue offered as a result.
 struct ScreenMatch {
