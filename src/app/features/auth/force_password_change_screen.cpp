@@ -57,8 +57,8 @@ QCoro::Task<json::Value> fetchContext(std::shared_ptr<ApiClient> api) {
     co_return co_await api->get(QStringLiteral("/me/context"));
 }
 
-QCoro::Task<void> signOut() {
-    co_await state::root().notifier(session::sessionProvider).logout();
+QCoro::Task<void> signOut(state::Container* container) {
+    co_await container->notifier(session::sessionProvider).logout();
 }
 
 // The one bordered card the form sits on.
@@ -75,7 +75,8 @@ protected:
 
 } // namespace
 
-ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(parent) {
+ForcePasswordChangeScreen::ForcePasswordChangeScreen(state::Container& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
     setObjectName(QStringLiteral("forcePasswordChangeScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -160,7 +161,7 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(QWidget* parent) : QWidget(
 
     // After a change the frame replaces this screen once a context without the demand comes;
     // any other answer (the demand still there, or a failed reload) must give the buttons back.
-    state::watch(this, session::tenantContextProvider,
+    state::watch(_container, this, session::tenantContextProvider,
                  [this](const state::AsyncValue<TenantContext>& context) {
                      if (_awaitingContext && !context.isLoading()) {
                          _awaitingContext = false;
@@ -182,7 +183,7 @@ void ForcePasswordChangeScreen::showEvent(QShowEvent* event) {
 void ForcePasswordChangeScreen::_signOut() {
     if (_busy)
         return;
-    async::detach(signOut(), "signing out");
+    async::detach(signOut(&_container), "signing out");
 }
 
 void ForcePasswordChangeScreen::_save() {
@@ -194,12 +195,15 @@ void ForcePasswordChangeScreen::_save() {
     }
     _setBusy(true);
     // Nothing is awaited here: the coroutine checks the screen itself.
-    async::detach(_change(this, _current->text(), _new->text()), "changing the password");
+    async::detach(_change(this, &_container, _current->text(), _new->text()),
+                  "changing the password");
 }
 
 QCoro::Task<void> ForcePasswordChangeScreen::_change(QPointer<ForcePasswordChangeScreen> screen,
-                                                     QString current, QString password) {
-    state::Container& container = state::root();
+                                                     state::Container* owner, QString current,
+                                                     QString password) {
+    // The container outlives every screen.
+    state::Container& container = *owner;
     const std::shared_ptr<ApiClient> api = container.read(session::apiClientProvider);
     json::Value body = json::Value::object();
     body["current_password"] = current.toStdString();

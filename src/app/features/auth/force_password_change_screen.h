@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/state/state.h"
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,8 @@ class PasswordInput;
 class ForcePasswordChangeScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit ForcePasswordChangeScreen(QWidget* parent = nullptr);
+    explicit ForcePasswordChangeScreen(state::Container& container = state::root(),
+                                       QWidget* parent = nullptr);
 
     bool isBusy() const { return _busy; }
 
@@ -25,8 +27,11 @@ private:
     void _save();
     void _setBusy(bool busy);
     void _signOut();
-    static QCoro::Task<void> _change(QPointer<ForcePasswordChangeScreen> screen, QString current,
+    static QCoro::Task<void> _change(QPointer<ForcePasswordChangeScreen> screen,
+                                     state::Container* container, QString current,
                                      QString password);
+
+    state::Container& _container;
 
     PasswordInput* _current;
     PasswordInput* _new;

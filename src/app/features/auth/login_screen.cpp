@@ -85,7 +85,8 @@ const navigation::ScreenRegistration registration{paths::login(), [] { return ne
 
 } // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+LoginScreen::LoginScreen(state::Container& container, QWidget* parent)
+    : QWidget(parent), _container(container) {
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +163,7 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     form->addWidget(new LegalLinks);
     form->addStretch(1);
 
-    state::watch(this, session::sessionProvider, [this](const SessionState& session) {
+    state::watch(_container, this, session::sessionProvider, [this](const SessionState& session) {
         _expiredBanner->setVisible(isExpired(session));
     });
 }
@@ -190,7 +191,7 @@ void LoginScreen::_submit() {
         focused->clearFocus();
     _setBusy(true);
     // Nothing is awaited here: the coroutine checks the screen itself.
-    async::detach(_signIn(this, _userName->text(), _password->text()), "signing in");
+    async::detach(_signIn(this, &_container, _userName->text(), _password->text()), "signing in");
 }
 
 void LoginScreen::showEvent(QShowEvent* event) {
@@ -206,9 +207,10 @@ void LoginScreen::_setBusy(bool busy) {
     _submitButton->setGlyph(busy ? icons::loaderCircle : 0);
 }
 
-QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, QString userName,
-                                       QString password) {
-    SessionController& controller = state::root().notifier(session::sessionProvider);
+QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, state::Container* container,
+                                       QString userName, QString password) {
+    // The container outlives every screen.
+    SessionController& controller = container->notifier(session::sessionProvider);
     const Result<void> outcome = co_await controller.login(userName, password);
     if (!screen)
         co_return;

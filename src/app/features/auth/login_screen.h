@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/state/state.h"
 #include <QWidget>
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ class TextBlock;
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(QWidget* parent = nullptr);
+    explicit LoginScreen(state::Container& container = state::root(), QWidget* parent = nullptr);
 
     bool isBusy() const { return _busy; }
     QString userNameError() const { return _userNameError.value_or(QString()); }
@@ -32,8 +33,10 @@ private:
     void _submit();
     void _setBusy(bool busy);
     void _showErrors();
-    static QCoro::Task<void> _signIn(QPointer<LoginScreen> screen, QString userName,
-                                     QString password);
+    static QCoro::Task<void> _signIn(QPointer<LoginScreen> screen, state::Container* container,
+                                     QString userName, QString password);
+
+    state::Container& _container;
 
     QLineEdit* _userName;
     PasswordInput* _password;

@@ -6,9 +6,9 @@
 
 DateRangeButton::DateRangeButton(std::optional<DayRange> value,
                                  std::function<void(DayRange)> onChanged, QString placeholder,
-                                 QWidget* parent)
+                                 state::Container& container, QWidget* parent)
     : RangeButton(std::move(value), std::move(onChanged), std::move(placeholder), parent) {
-    state::watch(this, session::currentCompanyProvider,
+    state::watch(container, this, session::currentCompanyProvider,
                  [this](const state::AsyncValue<std::optional<Company>>& company) {
                      // Loading or failed: no company, so period start day 1 and no opening date.
                      const auto& known = company.value();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/state/state.h"
 #include "widgets/inputs/range_button.h"
 
 // The period button of the reports and lists: a RangeButton whose sheet offers the periods of
@@ -8,5 +9,6 @@ class DateRangeButton : public RangeButton {
     Q_OBJECT
 public:
     DateRangeButton(std::optional<DayRange> value, std::function<void(DayRange)> onChanged,
-                    QString placeholder, QWidget* parent = nullptr);
+                    QString placeholder, state::Container& container = state::root(),
+                    QWidget* parent = nullptr);
 };

@@ -378,7 +378,7 @@ void AppShell::_showError(const std::exception_ptr& error) {
 
 void AppShell::_showForcedChange() {
     if (!_forced) {
-        _forced = new ForcePasswordChangeScreen(this);
+        _forced = new ForcePasswordChangeScreen(_container, this);
         _states->addWidget(_forced);
     }
     _states->setCurrentWidget(_forced);

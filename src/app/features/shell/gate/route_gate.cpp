@@ -37,13 +37,14 @@ void installInRouter() {
 
 } // namespace route_gate
 
-RouteGate::RouteGate(NavItem item, bool platformOnly, ChildBuilder child, QWidget* parent)
+RouteGate::RouteGate(NavItem item, bool platformOnly, ChildBuilder child,
+                     state::Container& container, QWidget* parent)
     : QWidget(parent), _item(std::move(item)), _platformOnly(platformOnly),
       _child(std::move(child)) {
     setObjectName(QStringLiteral("routeGate"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    state::watch(this, session::tenantContextProvider,
+    state::watch(container, this, session::tenantContextProvider,
                  [this](const state::AsyncValue<TenantContext>& context) {
                      // A reload keeps the earlier context: the page stays while it runs.
                      show(route_gate::decide(_item, _platformOnly, context.value()));

@@ -3,6 +3,7 @@
 #include "models/feature.h"
 #include "models/tenant_context.h"
 #include "navigation/nav_item.h"
+#include "platform/state/state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,7 +47,8 @@ class RouteGate : public QWidget {
 public:
     using ChildBuilder = std::function<QWidget*()>;
 
-    RouteGate(NavItem item, bool platformOnly, ChildBuilder child, QWidget* parent = nullptr);
+    RouteGate(NavItem item, bool platformOnly, ChildBuilder child,
+              state::Container& container = state::root(), QWidget* parent = nullptr);
 
     const NavItem& item() const { return _item; }
     route_gate::Decision decision() const { return _decision; }
