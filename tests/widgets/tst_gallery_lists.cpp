@@ -7,8 +7,8 @@
 #include "style/theme/theme.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/search_field.h"
+#include "widgets/lists/item_delegate.h"
 #include "widgets/lists/paginated_list.h"
-#include "widgets/lists/section_card.h"
 
 #include "support/gallery.h"
 #include <QCoroSignal>
@@ -83,16 +83,8 @@ QCoro::Task<Paginated<Product>> fetchWaiting(int, QPointer<Gate> gate) {
     co_return Paginated<Product>{};
 }
 
-QWidget* productTile(const Product& product) {
-    auto* price = new TextBlock(product.price);
-    price->setFont(theme::uiFont(15, QFont::DemiBold));
-    price->setWrap(false);
-    price->setTabular(true);
-    return new SectionCard({.onTap = [] {},
-                            .title = product.name,
-                            .subtitle = product.code,
-                            .trailing = price,
-                            .padding = QMargins(16, 12, 16, 12)});
+ItemLook productLook(const Product& product) {
+    return {.title = product.name, .subtitle = product.code, .value = product.price};
 }
 
 QWidget* searchHeader(const QString& text) {
@@ -116,7 +108,7 @@ using List = PaginatedList<Product>;
 List* listOf(List::FetchPage fetch, QWidget* header = nullptr,
              const QString& empty = QStringLiteral("Ningún producto coincide.")) {
     return new List({.fetchPage = std::move(fetch),
-                     .itemBuilder = productTile,
+                     .itemPresenter = productLook,
                      .header = header,
                      .emptyText = empty});
 }
@@ -160,7 +152,8 @@ void scrollToEnd(QScrollArea* area) {
     QCoreApplication::processEvents();
 }
 
-// Every text control of the window is in the bundled family.
+// Every text control of the window, and every font its rows are painted in, is in the bundled
+// family.
 void checkFonts(QWidget* window) {
     QList<QWidget*> texts;
     for (auto* w : window->findChildren<TextBlock*>())
@@ -169,10 +162,16 @@ void checkFonts(QWidget* window) {
         texts << w;
     for (auto* w : window->findChildren<QLineEdit*>())
         texts << w;
-    QVERIFY(texts.size() > 5);
+    int painted = 0;
+    for (auto* view : window->findChildren<ItemView*>())
+        painted += view->model()->rowCount();
+    QVERIFY(texts.size() + painted > 5);
     for (QWidget* widget : texts)
         QVERIFY2(QFontInfo(widget->font()).family() == fonts::uiFamily,
                  qPrintable(widget->objectName()));
+    if (painted > 0)
+        for (ItemText part : allItemTexts)
+            QCOMPARE(QFontInfo(itemFont(part)).family(), fonts::uiFamily);
 }
 
 } // namespace
