@@ -42,6 +42,7 @@ namespace card {
 constexpr int pad = 14;
 constexpr int tile = 40;
 constexpr int tileGap = 10;
+constexpr int badgeGap = 8;
 constexpr int subtitleGap = 2;
 constexpr int priceGap = 6;
 constexpr int nameLines = 2;
@@ -61,6 +62,17 @@ qreal lineSpacing(const QFont& font) {
     return QFontMetricsF(font).lineSpacing();
 }
 
+// Cut as TextBlock cuts a line that does not fit: whole characters, then an ellipsis.
+QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    QString cut = text;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + ellipsis) > width)
+        cut.chop(1);
+    return cut.trimmed() + ellipsis;
+}
+
 // One line as TextBlock draws it: in a box of the line step, the glyphs centred in it, cut with
 // an ellipsis when it is too long.
 void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& box,
@@ -69,7 +81,7 @@ void drawLine(QPainter& painter, const QFont& font, const QColor& color, const Q
     if (text.isEmpty() || box.width() <= 0)
         return;
     const QFontMetricsF metrics(font);
-    const QString line = tabular ? text : metrics.elidedText(text, Qt::ElideRight, box.width());
+    const QString line = tabular ? text : elided(metrics, text, box.width());
     const qreal advance =
         tabular ? theme::tabularAdvance(font, line) : metrics.horizontalAdvance(line);
     qreal x = box.left();
@@ -81,10 +93,18 @@ void drawLine(QPainter& painter, const QFont& font, const QColor& color, const Q
                                 metrics.ascent());
     painter.setFont(font);
     painter.setPen(color);
+    // Even an ellipsis may not fit: a widget would cut it at its edges.
+    const bool overflows = advance > box.width();
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(QRectF(box.left(), box.top() - step, box.width(), 3 * step));
+    }
     if (tabular)
         theme::drawTabular(painter, origin, font, line);
     else
         painter.drawText(origin, line);
+    if (overflows)
+        painter.restore();
 }
 
 // Centred in `outer` as a layout centres a child, on whole pixels.
@@ -268,16 +288,19 @@ void ItemCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     paintSurface(*painter, box, t.card.radius, surfaceOf(_view, option, index), t);
 
     const QRect inner = box.adjusted(card::pad, card::pad, -card::pad, -card::pad);
-    if (look.icon)
+    // A badge says more than the glyph: on a card too narrow for both, the glyph gives way.
+    const QSize badge = look.badge.isEmpty() ? QSize() : Badge::sizeFor(look.badge);
+    const bool tile = look.icon && (badge.isEmpty() ||
+                                    inner.width() >= card::tile + card::badgeGap + badge.width());
+    if (tile)
         IconTile::paint(*painter, QRectF(inner.left(), inner.top(), card::tile, card::tile),
                         look.icon, look.iconColor.resolve(t));
-    if (!look.badge.isEmpty()) {
-        const QSize size = Badge::sizeFor(look.badge);
-        const int width = qMin(size.width(), inner.width() - (look.icon ? card::tile + 8 : 0));
+    if (!badge.isEmpty()) {
+        const int width = qMin(badge.width(), inner.width());
         Badge::paint(*painter,
                      QRect(inner.right() + 1 - width,
-                           centredTop(inner.top(), card::tile, size.height()), width,
-                           size.height()),
+                           centredTop(inner.top(), card::tile, badge.height()), width,
+                           badge.height()),
                      look.badge, look.badgeVariant);
     }
 

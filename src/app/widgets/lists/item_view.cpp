@@ -4,6 +4,7 @@
 #include "widgets/lists/item_delegate.h"
 #include "widgets/lists/item_model.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -68,7 +69,8 @@ void ItemView::updateCells() {
         return;
     const int width = viewport()->width();
     _columns = columnsFor(width);
-    const QSize cell(qMax(1, width / _columns), ItemCardDelegate::cardHeight() + cardGap);
+    // A pixel short of the width: the view wraps a line that reaches its edge.
+    const QSize cell(qMax(1, (width - 1) / _columns), ItemCardDelegate::cardHeight() + cardGap);
     if (cell != gridSize())
         setGridSize(cell);
 }
@@ -184,13 +186,21 @@ void ItemView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ItemView::wheelEvent(QWheelEvent* event) {
-    // The list's scroll area takes it.
-    event->ignore();
+    // This view never scrolls: the list's scroll area takes the wheel (and passes on what it
+    // cannot use, as it would have).
+    if (_area)
+        QCoreApplication::sendEvent(_area->viewport(), event);
+    else
+        event->ignore();
 }
 
 void ItemView::focusInEvent(QFocusEvent* event) {
     _keyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     QListView::focusInEvent(event);
+    // The focus makes the first item current; it is selected too, as any current item is.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void ItemView::resizeEvent(QResizeEvent* event) {
