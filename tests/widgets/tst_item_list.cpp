@@ -9,6 +9,7 @@
 #include "widgets/lists/paginated_list.h"
 
 #include <QCoroSignal>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -64,7 +65,8 @@ class TestItemList : public QObject {
     QPointer<PaginatedList<Item>> list;
     QList<int> activated;
 
-    void makeList(ItemForm form, QSize size, int pageCount = 1, int pageSize = 60) {
+    void makeList(ItemForm form, QSize size, int pageCount = 1, int pageSize = 60,
+                  QWidget* header = nullptr) {
         QPointer<Gate> waiting(&gate);
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
@@ -73,6 +75,7 @@ class TestItemList : public QObject {
             {.fetchPage = [=](int page) { return fetchItems(page, pageCount, pageSize, waiting); },
              .itemPresenter = lookOf,
              .onActivate = [this](const Item& item) { activated << item.n; },
+             .header = header,
              .form = form});
         column->addWidget(list);
         window->resize(size);
@@ -160,6 +163,24 @@ private slots:
         QVERIFY2(list->viewport()->rect().contains(shownRect(current)),
                  qPrintable(QStringLiteral("%1 at %2").arg(current).arg(shownRect(current).top())));
         QVERIFY(activated.isEmpty());
+    }
+
+    // Tab goes from the header's field to the items and back; the first item shows the ring.
+    void tabReachesTheItems() {
+        auto* field = new QLineEdit;
+        makeList(ItemForm::rows, {390, 600}, 1, 60, field);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view());
+        QCOMPARE(view()->currentIndex().row(), 0);
+        QCOMPARE(selectedRows(), QList<int>{0});
+        QVERIFY(view()->showsFocus());
+        QVERIFY(list->viewport()->rect().contains(shownRect(0)));
+        QTest::keyClick(view(), Qt::Key_Return);
+        QCOMPARE(activated, QList<int>{0});
+        QTest::keyClick(view(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), field);
     }
 
     void activation_data() {

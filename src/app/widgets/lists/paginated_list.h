@@ -41,9 +41,9 @@ public:
         ItemPresenter itemPresenter;
         OnActivate onActivate{};   // Enter, Return or a click on an item
         QWidget* header = nullptr; // the first row; it scrolls with the items
-        QString emptyText;
+        QString emptyText{};
         char32_t emptyIcon = EmptyState::defaultIcon;
-        QVariant key;
+        QVariant key{};
         ItemForm form = ItemForm::rows;
     };
 
