@@ -4,6 +4,7 @@
 #include "style/theme/color_scheme.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "widgets/basics/app_scroll_behavior.h"
 #include "widgets/lists/item_delegate.h"
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/paginated_list.h"
@@ -289,10 +290,11 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::newRow("narrower than three cards") << 300 << 3;
         QTest::newRow("a phone") << 358 << 3;
-        QTest::newRow("just short of four") << 671 << 3;
-        QTest::newRow("four") << 672 << 4;
+        QTest::newRow("a pixel short of four") << 659 << 3;
+        QTest::newRow("four: 4 × 156 + 3 × 12") << 660 << 4;
         QTest::newRow("a desktop window") << 1248 << 7;
-        QTest::newRow("eight") << 1344 << 8;
+        QTest::newRow("a pixel short of eight") << 1331 << 7;
+        QTest::newRow("eight: 8 × 156 + 7 × 12") << 1332 << 8;
         QTest::newRow("wider than eight need") << 2528 << 8;
     }
     void columnsFollowTheWidth() {
@@ -328,6 +330,23 @@ private slots:
         QVERIFY(view()->visualRect(at(n)).top() > line[0].bottom());
         const int lines = (60 + n - 1) / n;
         QCOMPARE(view()->height(), lines * view()->gridSize().height());
+    }
+
+    // A drag that starts on an item moves the list and is no tap.
+    void dragOnTheItemsScrollsTheList() {
+        AppScrollBehavior::install();
+        makeList(ItemForm::rows, {390, 600});
+        // Sent to the window, as the pointer is: the items move under it.
+        QWindow* screen = window->windowHandle();
+        const QPoint from = list->viewport()->mapTo(window.get(), shownRect(5).center());
+        QTest::mousePress(screen, Qt::LeftButton, {}, from);
+        QCOMPARE(view()->pressedIndex().row(), 5);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(screen, from - QPoint(0, 20 * step));
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, from - QPoint(0, 200));
+        QCOMPARE(list->verticalScrollBar()->value(), 200);
+        QVERIFY(activated.isEmpty());
+        QVERIFY(!view()->pressedIndex().isValid());
     }
 
     void wheelOverTheItemsScrollsTheList() {

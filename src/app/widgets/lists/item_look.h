@@ -3,7 +3,6 @@
 #include "style/theme/theme_color.h"
 #include "widgets/basics/badge.h"
 
-#include <QMetaType>
 #include <QString>
 
 // What one painted item of a long list shows. A screen's presenter turns its row type into
@@ -21,5 +20,3 @@ struct ItemLook {
 
     bool operator==(const ItemLook&) const = default;
 };
-
-Q_DECLARE_METATYPE(ItemLook)

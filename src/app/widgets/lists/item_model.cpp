@@ -22,8 +22,6 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const {
                 parts << part;
         return parts.join(QStringLiteral(", "));
     }
-    case LookRole:
-        return QVariant::fromValue(look);
     default:
         return {};
     }

@@ -8,12 +8,11 @@
 #include <vector>
 
 // The items of a long list as a Qt model. Each entry keeps the screen's own item and the look
-// its presenter made of it when it arrived, so painting never calls back into the screen.
+// its presenter made of it when it arrived, so painting never calls back into the screen; the
+// delegates read the looks directly, the roles give the texts to accessibility.
 class ItemModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { LookRole = Qt::UserRole + 1 };
-
     struct Entry {
         std::any item;
         ItemLook look;

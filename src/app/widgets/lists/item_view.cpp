@@ -46,7 +46,8 @@ ItemView::ItemView(ItemModel* model, ItemForm form, QScrollArea* area, QWidget* 
 }
 
 int ItemView::columnsFor(int width) {
-    return std::clamp(width / (minCardWidth + cardGap), minColumns, maxColumns);
+    // n cards and the n - 1 gaps between them fit when n (min + gap) <= width + gap.
+    return std::clamp((width + cardGap) / (minCardWidth + cardGap), minColumns, maxColumns);
 }
 
 QRect ItemView::cardRect(const QRect& cell) const {

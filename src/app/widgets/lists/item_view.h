@@ -21,9 +21,10 @@ public:
     ItemForm form() const { return _form; }
     // 1 for rows; for cards, by the width (columnsFor).
     int columnCount() const { return _columns; }
-    // Cards across a grid this wide: as many of at least minCardWidth (and the gap between)
-    // as fit, but never fewer than 3 (a phone still shows three across) nor more than 8 (on
-    // a wide window the cards grow instead, so names keep their room).
+    // Cards across a grid this wide: as many cards at least minCardWidth wide, with cardGap
+    // between them, as fit; but never fewer than 3 (a phone still shows three across, the cards
+    // then narrower) nor more than 8 (on a wide window the cards grow instead, so names keep
+    // their room).
     static int columnsFor(int width);
     // Where a card stands in its cell. Cards keep an equal gap between them and meet both edges
     // of the view, so they may stand a few pixels beside their cell.
