@@ -1,5 +1,6 @@
 #include "style/fonts.h"
 #include "style/icons.h"
+#include "support/test_main.h"
 
 #include <QFontMetrics>
 #include <QRawFont>
@@ -9,8 +10,6 @@
 class TestIcons : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(fonts::registerAppFonts()); }
-
     void namedIconsAreInTheFont_data() {
         QTest::addColumn<uint>("codePoint");
         QTest::addColumn<bool>("inFont");
@@ -39,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIcons)
+TENDAL_TEST_MAIN(TestIcons)
 #include "tst_icons.moc"

@@ -1,6 +1,6 @@
-#include "style/fonts.h"
 #include "style/theme/app_theme.h"
 #include "style/typography.h"
+#include "support/test_main.h"
 
 #include <QtTest>
 
@@ -13,8 +13,6 @@ Q_DECLARE_METATYPE(TextStyle)
 class TestTypography : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(fonts::registerAppFonts()); }
-
     void rolesGiveTheFontsOfTheRawSizes_data() {
         QTest::addColumn<TextStyle>("style");
         QTest::addColumn<qreal>("size");
@@ -66,5 +64,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTypography)
+TENDAL_TEST_MAIN(TestTypography)
 #include "tst_typography.moc"

@@ -5,8 +5,11 @@
 #include "style/fonts.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
+#include "widgets/basics/badge.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/search_field.h"
+#include "widgets/lists/item_delegate.h"
+#include "widgets/lists/list_row.h"
 #include "widgets/lists/paginated_list.h"
 #include "widgets/lists/section_card.h"
 
@@ -83,16 +86,26 @@ QCoro::Task<Paginated<Product>> fetchWaiting(int, QPointer<Gate> gate) {
     co_return Paginated<Product>{};
 }
 
-QWidget* productTile(const Product& product) {
-    auto* price = new TextBlock(product.price);
-    price->setFont(theme::uiFont(15, QFont::DemiBold));
-    price->setWrap(false);
-    price->setTabular(true);
-    return new SectionCard({.onTap = [] {},
-                            .title = product.name,
-                            .subtitle = product.code,
-                            .trailing = price,
-                            .padding = QMargins(16, 12, 16, 12)});
+// The sale grid's card of a product: a glyph by kind, some sold out.
+ItemLook productCard(const Product& product) {
+    static const char32_t glyphs[] = {0xE096, 0xE2AE, 0xE2D1, 0xE3A9,
+                                      0xE2D5, 0xE344, 0xE3AA, 0xE399};
+    static const quint32 colours[] = {0xFFFF9F0A, 0xFF0A84FF, 0xFF34C759, 0xFFAF52DE};
+    const int n = product.code.right(4).toInt() - 1000;
+    ItemLook look{.title = product.name,
+                  .subtitle = product.code,
+                  .value = product.price,
+                  .icon = glyphs[n % 8],
+                  .iconColor = QColor::fromRgba(colours[n % 4])};
+    if (n % 5 == 3) {
+        look.badge = QStringLiteral("Agotado");
+        look.badgeVariant = Badge::Variant::outline;
+    }
+    return look;
+}
+
+ItemLook productLook(const Product& product) {
+    return {.title = product.name, .subtitle = product.code, .value = product.price};
 }
 
 QWidget* searchHeader(const QString& text) {
@@ -116,9 +129,87 @@ using List = PaginatedList<Product>;
 List* listOf(List::FetchPage fetch, QWidget* header = nullptr,
              const QString& empty = QStringLiteral("Ningún producto coincide.")) {
     return new List({.fetchPage = std::move(fetch),
-                     .itemBuilder = productTile,
+                     .itemPresenter = productLook,
                      .header = header,
                      .emptyText = empty});
+}
+
+// Looks with every part a row can show, for the widget rows and the painted ones side by side.
+QList<ItemLook> sampleLooks() {
+    const QColor orange = QColor::fromRgba(0xFFFF9F0A);
+    const QColor green = QColor::fromRgba(0xFF34C759);
+    return {
+        {.title = QStringLiteral("Café americano"),
+         .subtitle = QStringLiteral("Código P-1000 · 24 en stock"),
+         .value = QStringLiteral("Bs 8,50"),
+         .icon = 0xE096,
+         .iconColor = orange},
+        {.title = QStringLiteral("Medialuna de manteca"),
+         .subtitle = QStringLiteral("Código P-1001"),
+         .value = QStringLiteral("Bs 11,50"),
+         .icon = 0xE2AE,
+         .badge = QStringLiteral("Nuevo"),
+         .badgeVariant = Badge::Variant::primary},
+        {.title = QStringLiteral("Jugo de naranja 500 ml"),
+         .subtitle = QStringLiteral("Quedan 2"),
+         .icon = 0xE2D1,
+         .iconColor = green,
+         .badge = QStringLiteral("Poco stock"),
+         .badgeVariant = Badge::Variant::warning},
+        {.title = QStringLiteral("Sándwich de pollo"),
+         .subtitle = QStringLiteral("Sin ventas este mes"),
+         .value = QStringLiteral("Bs 17,50"),
+         .badge = QStringLiteral("Agotado"),
+         .badgeVariant = Badge::Variant::outline,
+         .chevron = false},
+        {.title = QStringLiteral("Anular la venta"),
+         .subtitle = QStringLiteral("No se puede deshacer"),
+         .icon = 0xE3D3,
+         .iconColor = QColor::fromRgba(0xFFFF3B30),
+         .destructive = true},
+    };
+}
+
+// The widget row a painted row stands for: a ListRow on a card.
+QWidget* widgetRow(const ItemLook& look) {
+    Badge* badge = look.badge.isEmpty() ? nullptr : new Badge(look.badge, look.badgeVariant);
+    auto* row = new ListRow({.title = look.title,
+                             .icon = look.icon,
+                             .iconColor = look.iconColor,
+                             .subtitle = look.subtitle,
+                             .value = look.value,
+                             .trailing = badge,
+                             .onTap = [] {},
+                             .showChevron = look.chevron,
+                             .destructive = look.destructive});
+    return new SectionCard({.child = row, .padding = QMargins()});
+}
+
+// Pixels of `area` that differ from those at `to` by more than antialiasing would.
+int differingPixels(const QImage& image, const QRect& area, QPoint to) {
+    int count = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QColor a = image.pixelColor(area.left() + x, area.top() + y);
+            const QColor b = image.pixelColor(to.x() + x, to.y() + y);
+            if (qMax(qMax(qAbs(a.red() - b.red()), qAbs(a.green() - b.green())),
+                     qAbs(a.blue() - b.blue())) > 40)
+                ++count;
+        }
+    return count;
+}
+
+QCoro::Task<Paginated<ItemLook>> fetchLooks(int page, QList<ItemLook> looks, int copies) {
+    Paginated<ItemLook> result;
+    for (int i = 0; i < copies; ++i)
+        for (const ItemLook& look : looks)
+            result.data.push_back(look);
+    result.page = page;
+    co_return result;
+}
+
+ItemLook sameLook(const ItemLook& look) {
+    return look;
 }
 
 QWidget* caption(const QString& text) {
@@ -160,7 +251,8 @@ void scrollToEnd(QScrollArea* area) {
     QCoreApplication::processEvents();
 }
 
-// Every text control of the window is in the bundled family.
+// Every text control of the window, and every font its rows are painted in, is in the bundled
+// family.
 void checkFonts(QWidget* window) {
     QList<QWidget*> texts;
     for (auto* w : window->findChildren<TextBlock*>())
@@ -169,10 +261,16 @@ void checkFonts(QWidget* window) {
         texts << w;
     for (auto* w : window->findChildren<QLineEdit*>())
         texts << w;
-    QVERIFY(texts.size() > 5);
+    int painted = 0;
+    for (auto* view : window->findChildren<ItemView*>())
+        painted += view->model()->rowCount();
+    QVERIFY(texts.size() + painted > 5);
     for (QWidget* widget : texts)
         QVERIFY2(QFontInfo(widget->font()).family() == fonts::uiFamily,
                  qPrintable(widget->objectName()));
+    if (painted > 0)
+        for (ItemText part : allItemTexts)
+            QCOMPARE(QFontInfo(itemFont(part)).family(), fonts::uiFamily);
 }
 
 } // namespace
@@ -263,6 +361,91 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(save(refreshWindow.get(), QStringLiteral("lists-refresh-%1.png").arg(tag)));
         }
+    }
+
+    void items_data() { render_data(); }
+
+    // Widget rows over painted ones with the same looks, the painted states (pressed, selected,
+    // keyboard focus), and the grid of product cards with a card under the pointer.
+    void items() {
+        QFETCH(theme::Brightness, brightness);
+        QFETCH(int, width);
+        theme::applyTheme(theme::appTheme(brightness));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QList<ItemLook> looks = sampleLooks();
+
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(caption(QStringLiteral("Filas de widgets")));
+        auto* widgets = new QWidget;
+        auto* widgetColumn = new QVBoxLayout(widgets);
+        widgetColumn->setContentsMargins(16, 12, 16, 12);
+        widgetColumn->setSpacing(PaginatedListBase::rowGap);
+        for (const ItemLook& look : looks)
+            widgetColumn->addWidget(widgetRow(look));
+        column->addWidget(widgets);
+        column->addWidget(caption(QStringLiteral("Filas pintadas")));
+        auto* rows = new PaginatedList<ItemLook>(
+            {.fetchPage = [looks](int page) { return fetchLooks(page, looks, 2); },
+             .itemPresenter = sameLook});
+        // As tall as its rows, so it needs no scroll bar and is as wide as the widget rows.
+        rows->setFixedHeight(rows->widget()->sizeHint().height());
+        column->addWidget(rows);
+        column->addStretch(1);
+        auto window = windowOf(page, QSize(width, 1500));
+        QCOMPARE(rows->itemCount(), 2 * int(looks.size()));
+
+        // Each painted row is its widget row to the pixel, but for a title that wraps there.
+        ItemView* view = rows->view();
+        auto at = [view](int row) { return view->model()->index(row, 0); };
+        const QImage shot = window->grab().toImage();
+
+        int compared = 0;
+        for (int i = 0; i < looks.size(); ++i) {
+            QWidget* widget = widgetColumn->itemAt(i)->widget();
+            const QRect painted =
+                view->visualRect(at(i)).adjusted(0, 0, 0, -PaginatedListBase::rowGap);
+            if (widget->height() != painted.height())
+                continue;
+            const QPoint from = widget->mapTo(window.get(), QPoint());
+            const QPoint to = view->viewport()->mapTo(window.get(), painted.topLeft());
+            QCOMPARE(widget->size(), painted.size());
+            QCOMPARE(differingPixels(shot, QRect(from, widget->size()), to), 0);
+            ++compared;
+        }
+        QVERIFY(compared >= 3);
+
+        // Row 5 held down, row 6 selected, row 7 current with the keys driving.
+        view->setFocus();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->visualRect(at(5)).center());
+        view->selectionModel()->setCurrentIndex(at(7), QItemSelectionModel::NoUpdate);
+        view->selectionModel()->select(at(6), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(view, Qt::Key_Shift);
+        QCOMPARE(view->pressedIndex(), at(5));
+        QVERIFY(view->showsFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(save(window.get(), QStringLiteral("lists-items-%1.png").arg(tag)));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(-10, -10));
+        checkFonts(window.get());
+        window.reset();
+
+        List* grid = new List(
+            {.fetchPage =
+                 [](int page) { return fetchProducts(page, 1, 24, Later::answer, nullptr); },
+             .itemPresenter = productCard,
+             .header = searchHeader(QString()),
+             .form = ItemForm::cards});
+        auto gridWindow = windowOf(grid, QSize(width, width < 600 ? 844 : 800));
+        ItemView* cards = grid->view();
+        QTest::mouseMove(cards->viewport(),
+                         cards->visualRect(cards->model()->index(3, 0)).center());
+        cards->setFocus();
+        QTest::keyClick(cards, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        QVERIFY(save(gridWindow.get(), QStringLiteral("lists-cards-%1.png").arg(tag)));
+        checkFonts(gridWindow.get());
     }
 };
 

@@ -57,11 +57,9 @@ QCoro::Task<Paginated<Row>> fetchRows(ApiClient* api, QString path, int page,
     co_return Paginated<Row>::fromJson(body, Row::fromJson);
 }
 
-QWidget* rowWidget(const Row& row) {
-    auto* label = new QLabel(row.name);
-    label->setObjectName(QStringLiteral("row"));
-    label->setFixedHeight(60);
-    return label;
+// Painted rows with a subtitle, about as tall as a tile.
+ItemLook rowLook(const Row& row) {
+    return {.title = row.name, .subtitle = QStringLiteral("Fila")};
 }
 
 QString titleOf(QWidget* view) {
@@ -118,7 +116,7 @@ class TestPaginatedList : public QObject {
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         list = new PaginatedList<Row>({.fetchPage = fetch,
-                                       .itemBuilder = rowWidget,
+                                       .itemPresenter = rowLook,
                                        .header = header,
                                        .emptyText = emptyText,
                                        .key = *path});

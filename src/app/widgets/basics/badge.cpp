@@ -43,7 +43,7 @@ BadgeLook lookOf(Badge::Variant variant, const theme::AppTheme& t) {
 Badge::Badge(const QString& text, Variant variant, QWidget* parent)
     : QWidget(parent), _text(text), _variant(variant) {
     setObjectName(QStringLiteral("badge"));
-    setFont(typography::badge.font());
+    setFont(labelFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
 }
@@ -63,7 +63,7 @@ void Badge::setVariant(Variant variant) {
 }
 
 QSize Badge::sizeHint() const {
-    return QSize(qCeil(QFontMetricsF(font()).horizontalAdvance(_text)) + 2 * padding, height);
+    return sizeFor(_text, font());
 }
 
 QSize Badge::minimumSizeHint() const {
@@ -72,16 +72,31 @@ QSize Badge::minimumSizeHint() const {
 
 void Badge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, rect(), _text, _variant, font());
+}
+
+QFont Badge::labelFont() {
+    return typography::badge.font();
+}
+
+QSize Badge::sizeFor(const QString& text, const QFont& font) {
+    return QSize(qCeil(QFontMetricsF(font).horizontalAdvance(text)) + 2 * padding, height);
+}
+
+void Badge::paint(QPainter& painter, const QRect& rect, const QString& text, Variant variant,
+                  const QFont& font) {
+    painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const BadgeLook look = lookOf(_variant, theme::current());
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const BadgeLook look = lookOf(variant, theme::current());
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = box.height() / 2;
     painter.setBrush(look.fill);
     painter.setPen(look.border.alpha() > 0 ? QPen(look.border, 1) : QPen(Qt::NoPen));
     painter.drawRoundedRect(box, radius, radius);
-    painter.setFont(font());
+    painter.setFont(font);
     painter.setPen(look.label);
-    const QRectF text = QRectF(rect()).adjusted(padding, 0, -padding, 0);
-    painter.drawText(text, Qt::AlignCenter,
-                     QFontMetricsF(font()).elidedText(_text, Qt::ElideRight, text.width()));
+    const QRectF label = QRectF(rect).adjusted(padding, 0, -padding, 0);
+    painter.drawText(label, Qt::AlignCenter,
+                     QFontMetricsF(font).elidedText(text, Qt::ElideRight, label.width()));
+    painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // A small pill of text beside a title: a status, a tag, a count.
 class Badge : public QWidget {
     Q_OBJECT
@@ -21,6 +23,12 @@ public:
 
     static constexpr int height = 22;
     static constexpr int padding = 9;
+
+    // The pill as the widget draws it, for painters that draw badges themselves (list items).
+    static QFont labelFont();
+    static QSize sizeFor(const QString& text, const QFont& font = labelFont());
+    static void paint(QPainter& painter, const QRect& rect, const QString& text, Variant variant,
+                      const QFont& font = labelFont());
 
 protected:
     void paintEvent(QPaintEvent* event) override;

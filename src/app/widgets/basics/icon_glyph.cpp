@@ -34,15 +34,24 @@ QSize IconGlyph::sizeHint() const {
 
 void IconGlyph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter, QRectF(rect()), _glyph, _glyphSize, _color.resolve(),
+          _background ? std::optional(_background->resolve()) : std::nullopt, _cornerRadius);
+}
+
+void IconGlyph::paint(QPainter& painter, const QRectF& box, char32_t glyph, int glyphSize,
+                      const QColor& color, const std::optional<QColor>& background,
+                      qreal cornerRadius) {
+    painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    if (_background) {
+    if (background) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(_background->resolve());
-        painter.drawRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+        painter.setBrush(*background);
+        painter.drawRoundedRect(box, cornerRadius, cornerRadius);
     }
-    if (_glyph == 0)
-        return;
-    painter.setFont(fonts::iconFont(_glyphSize));
-    painter.setPen(_color.resolve());
-    painter.drawText(QRectF(rect()), Qt::AlignCenter, fonts::iconText(_glyph));
+    if (glyph != 0) {
+        painter.setFont(fonts::iconFont(glyphSize));
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignCenter, fonts::iconText(glyph));
+    }
+    painter.restore();
 }

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QPainter;
+
 // One icon-font glyph centred in a fixed box, optionally on a filled rounded shape.
 class IconGlyph : public QWidget {
     Q_OBJECT
@@ -21,6 +23,11 @@ public:
     void setBackground(const theme::ThemeColor& color, qreal cornerRadius);
 
     QSize sizeHint() const override;
+
+    // The glyph as the widget draws it, for painters that draw icons themselves (list items).
+    static void paint(QPainter& painter, const QRectF& box, char32_t glyph, int glyphSize,
+                      const QColor& color, const std::optional<QColor>& background = {},
+                      qreal cornerRadius = 0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

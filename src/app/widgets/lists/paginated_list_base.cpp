@@ -60,11 +60,11 @@ QList<QKeySequence> refreshKeys() {
 
 } // namespace
 
-PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedBuilder build, Common common,
-                                     QWidget* parent)
-    : QScrollArea(parent), _fetch(std::move(fetch)), _build(std::move(build)),
-      _emptyText(std::move(common.emptyText)), _emptyIcon(common.emptyIcon),
-      _key(std::move(common.key)) {
+PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedPresenter present,
+                                     ErasedActivate activate, Common common, QWidget* parent)
+    : QScrollArea(parent), _fetch(std::move(fetch)), _present(std::move(present)),
+      _activate(std::move(activate)), _emptyText(std::move(common.emptyText)),
+      _emptyIcon(common.emptyIcon), _key(std::move(common.key)) {
     setObjectName(QStringLiteral("paginatedList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -82,12 +82,13 @@ PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedBuilder build, Com
         _header = common.header;
         _column->addWidget(_header);
     }
-    _rowsBox = new QWidget;
-    _rowsBox->setObjectName(QStringLiteral("paginatedListRows"));
-    _rows = new QVBoxLayout(_rowsBox);
-    _rows->setContentsMargins(0, 0, 0, 0);
-    _rows->setSpacing(0);
-    _column->addWidget(_rowsBox);
+    _model = new ItemModel(this);
+    _view = new ItemView(_model, common.form, this);
+    _column->addWidget(_view);
+    connect(_view, &ItemView::itemActivated, this, [this](const QModelIndex& index) {
+        if (_activate && index.isValid() && index.row() < _model->rowCount())
+            _activate(_model->entries()[size_t(index.row())].item);
+    });
     // The end row goes in before this.
     _column->addStretch(1);
     setWidget(_content);
@@ -124,7 +125,6 @@ void PaginatedListBase::setKey(const QVariant& key) {
     ++_generation;
     _loading = false;
     _error = nullptr;
-    _items.clear();
     _clearRows();
     _page = 0;
     _pageCount = 1;
@@ -139,6 +139,14 @@ void PaginatedListBase::setEmptyText(const QString& text) {
     if (_endKind == EndRow::empty)
         if (auto* empty = qobject_cast<EmptyState*>(_endWidget.data()))
             empty->messageBlock()->setText(text);
+}
+
+int PaginatedListBase::itemCount() const {
+    return _model->rowCount();
+}
+
+const std::vector<ItemModel::Entry>& PaginatedListBase::erasedItems() const {
+    return _model->entries();
 }
 
 bool PaginatedListBase::isRefreshing() const {
@@ -174,15 +182,18 @@ QCoro::Task<void> PaginatedListBase::_load(bool reset) {
 
 void PaginatedListBase::_finish(bool reset, ErasedPage* answer, std::exception_ptr failure) {
     if (answer) {
-        if (reset) {
-            _items.clear();
-            _clearRows();
-        }
-        const qint64 before = _page;
+        std::vector<ItemModel::Entry> entries;
+        entries.reserve(answer->items.size());
         for (std::any& item : answer->items) {
-            _items.push_back(std::move(item));
-            _appendRow(_items.back());
+            ItemLook look = _present ? _present(item) : ItemLook{};
+            entries.push_back({std::move(item), std::move(look)});
         }
+        if (reset)
+            _model->replace(std::move(entries));
+        else
+            _model->append(std::move(entries));
+        _view->settle();
+        const qint64 before = _page;
         _canFill = reset || answer->page > before;
         _page = answer->page;
         _pageCount = answer->pageCount;
@@ -197,29 +208,16 @@ void PaginatedListBase::_finish(bool reset, ErasedPage* answer, std::exception_p
 }
 
 void PaginatedListBase::_clearRows() {
-    while (QLayoutItem* item = _rows->takeAt(0)) {
-        if (QWidget* row = item->widget())
-            dropLater(row);
-        delete item;
-    }
-}
-
-void PaginatedListBase::_appendRow(const std::any& item) {
-    QWidget* row = _build ? _build(item) : nullptr;
-    if (!row)
-        return;
-    _rows->addWidget(row);
-    _rows->addSpacing(rowGap);
-    // Shown now rather than when the layout gets to it, so the height is known at once.
-    if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide)))
-        row->show();
+    _model->replace({});
+    _view->settle();
 }
 
 void PaginatedListBase::_render() {
     EndRow kind = EndRow::end;
-    if (_error && _items.empty())
+    const bool none = _model->rowCount() == 0;
+    if (_error && none)
         kind = EndRow::firstPageError;
-    else if (!_loading && !_error && _items.empty())
+    else if (!_loading && !_error && none)
         kind = EndRow::empty;
     else if (_loading)
         kind = EndRow::loading;
@@ -235,12 +233,11 @@ void PaginatedListBase::_render() {
         _endKind = kind;
         _shownError = showsError ? _error : nullptr;
         _endWidget = _buildEndRow(kind);
-        _column->insertWidget(_column->indexOf(_rowsBox) + 1, _endWidget);
+        _column->insertWidget(_column->indexOf(_view) + 1, _endWidget);
         _endWidget->show();
     }
     // A first page that is loading or failed takes the rest of the viewport, centred there.
-    const bool fills =
-        _items.empty() && (kind == EndRow::loading || kind == EndRow::firstPageError);
+    const bool fills = none && (kind == EndRow::loading || kind == EndRow::firstPageError);
     _column->setStretchFactor(_endWidget, fills ? 1 : 0);
     _column->setStretch(_column->count() - 1, fills ? 0 : 1);
 }

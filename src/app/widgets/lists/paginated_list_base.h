@@ -1,6 +1,8 @@
 #pragma once
 
 #include "widgets/feedback/empty_state.h"
+#include "widgets/lists/item_model.h"
+#include "widgets/lists/item_view.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -22,6 +24,9 @@ class RefreshIndicator;
 // next page when the user scrolls near the end, starts over on a new key and shows the end
 // row of the list (first-page failure, empty, loading, failed later page, end). On the desktop
 // the pull to refresh is the refresh action (F5 or Ctrl+R inside the list).
+//
+// The items are a model shown by an ItemView and painted by its delegate; the header and the
+// end row are widgets above and below that view in one scrolling column.
 class PaginatedListBase : public QScrollArea {
     Q_OBJECT
 public:
@@ -32,13 +37,15 @@ public:
         qint64 pageCount = 1;
     };
     using ErasedFetch = std::function<QCoro::Task<ErasedPage>(int page)>;
-    using ErasedBuilder = std::function<QWidget*(const std::any& item)>;
+    using ErasedPresenter = std::function<ItemLook(const std::any& item)>;
+    using ErasedActivate = std::function<void(const std::any& item)>;
 
     struct Common {
         QWidget* header = nullptr;
         QString emptyText;
         char32_t emptyIcon = EmptyState::defaultIcon;
         QVariant key;
+        ItemForm form = ItemForm::rows;
     };
 
     enum class EndRow { end, firstPageError, empty, loading, pageError };
@@ -48,8 +55,8 @@ public:
     static constexpr int rowGap = 8;
 
     // Loads page 1 at once.
-    PaginatedListBase(ErasedFetch fetch, ErasedBuilder build, Common common,
-                      QWidget* parent = nullptr);
+    PaginatedListBase(ErasedFetch fetch, ErasedPresenter present, ErasedActivate activate,
+                      Common common, QWidget* parent = nullptr);
 
     // Page 1 again, keeping the items on screen until it answers; ends when that load ends
     // (at once when a load is already running).
@@ -64,22 +71,25 @@ public:
     qint64 pageCount() const { return _pageCount; }
     bool isLoading() const { return _loading; }
     std::exception_ptr error() const { return _error; }
-    int itemCount() const { return int(_items.size()); }
+    int itemCount() const;
     EndRow endRow() const { return _endKind; }
     QWidget* endRowWidget() const { return _endWidget; }
     QWidget* header() const { return _header; }
+    // The items as the view shows them: a row's index, its rectangle, the current item.
+    ItemView* view() const { return _view; }
+    ItemModel* itemModel() const { return _model; }
     QAction* refreshAction() const { return _refresh; }
     bool isRefreshing() const;
 
 protected:
-    const std::vector<std::any>& erasedItems() const { return _items; }
+    // The screen's items with their looks, in the server's order.
+    const std::vector<ItemModel::Entry>& erasedItems() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<void> _load(bool reset = false);
     void _finish(bool reset, ErasedPage* answer, std::exception_ptr failure);
     void _clearRows();
-    void _appendRow(const std::any& item);
     void _render();
     QWidget* _buildEndRow(EndRow kind);
     void _onScroll(int value);
@@ -89,12 +99,12 @@ private:
     void _placeIndicator();
 
     ErasedFetch _fetch;
-    ErasedBuilder _build;
+    ErasedPresenter _present;
+    ErasedActivate _activate;
     QString _emptyText;
     char32_t _emptyIcon;
     QVariant _key;
 
-    std::vector<std::any> _items;
     qint64 _page = 0;
     qint64 _pageCount = 1;
     bool _loading = false;
@@ -108,8 +118,8 @@ private:
     QWidget* _content = nullptr;
     QVBoxLayout* _column = nullptr;
     QWidget* _header = nullptr;
-    QWidget* _rowsBox = nullptr;
-    QVBoxLayout* _rows = nullptr;
+    ItemModel* _model = nullptr;
+    ItemView* _view = nullptr;
     QPointer<QWidget> _endWidget;
     EndRow _endKind = EndRow::end;
     std::exception_ptr _shownError;

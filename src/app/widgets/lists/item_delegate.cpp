@@ -1,0 +1,332 @@
+#include "widgets/lists/item_delegate.h"
+
+#include "style/icons.h"
+#include "style/theme/tabular_figures.h"
+#include "style/theme/theme.h"
+#include "style/typography.h"
+#include "widgets/basics/badge.h"
+#include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/icon_tile.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/lists/item_model.h"
+#include "widgets/lists/item_view.h"
+#include "widgets/lists/list_row.h"
+#include "widgets/lists/list_section.h"
+#include "widgets/lists/paginated_list_base.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+
+// ListRow's chevron glyph, pointing forward.
+constexpr char32_t chevronGlyph = icons::chevronRight;
+
+// ListRow's metrics.
+namespace row {
+constexpr int padX = 16;
+constexpr int padY = 10;
+constexpr int tile = 30;
+constexpr int tileGap = 14;
+constexpr int subtitleGap = 1;
+constexpr int valueGap = 12;
+constexpr int trailingGap = 10;
+constexpr int chevronGap = 6;
+constexpr int chevron = 18;
+constexpr qreal titleLineHeight = 1.3;
+constexpr qreal titleShare = 0.55; // of the row, next to a value
+} // namespace row
+
+namespace card {
+constexpr int pad = 14;
+constexpr int tile = 40;
+constexpr int tileGap = 10;
+constexpr int badgeGap = 8;
+constexpr int subtitleGap = 2;
+constexpr int priceGap = 6;
+constexpr int nameLines = 2;
+constexpr qreal nameLineHeight = 1.3;
+} // namespace card
+
+QFont titleFont(bool strong) {
+    return itemFont(strong ? ItemText::strongTitle : ItemText::title);
+}
+
+// A TextBlock's box for `lines` lines with this step.
+int boxHeight(qreal step, int lines = 1) {
+    return qCeil(lines * step);
+}
+
+qreal lineSpacing(const QFont& font) {
+    return QFontMetricsF(font).lineSpacing();
+}
+
+// Cut as TextBlock cuts a line that does not fit: whole characters, then an ellipsis.
+QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    QString cut = text;
+    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + ellipsis) > width)
+        cut.chop(1);
+    return cut.trimmed() + ellipsis;
+}
+
+// One line as TextBlock draws it: in a box of the line step, the glyphs centred in it, cut with
+// an ellipsis when it is too long.
+void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& box,
+              qreal step, const QString& text, Qt::Alignment align = Qt::AlignLeft,
+              bool tabular = false) {
+    if (text.isEmpty() || box.width() <= 0)
+        return;
+    const QFontMetricsF metrics(font);
+    const QString line = tabular ? text : elided(metrics, text, box.width());
+    const qreal advance =
+        tabular ? theme::tabularAdvance(font, line) : metrics.horizontalAdvance(line);
+    qreal x = box.left();
+    if (align & Qt::AlignRight)
+        x = box.right() - advance;
+    else if (align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - advance) / 2;
+    const QPointF origin(x, box.top() + (step - (metrics.ascent() + metrics.descent())) / 2 +
+                                metrics.ascent());
+    painter.setFont(font);
+    painter.setPen(color);
+    // Even an ellipsis may not fit: a widget would cut it at its edges.
+    const bool overflows = advance > box.width();
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(QRectF(box.left(), box.top() - step, box.width(), 3 * step));
+    }
+    if (tabular)
+        theme::drawTabular(painter, origin, font, line);
+    else
+        painter.drawText(origin, line);
+    if (overflows)
+        painter.restore();
+}
+
+// Centred in `outer` as a layout centres a child, on whole pixels.
+int centredTop(int outerTop, int outerHeight, int height) {
+    return outerTop + (outerHeight - height) / 2;
+}
+
+struct Surface {
+    bool selected = false;
+    bool hovered = false;
+    bool pressed = false;
+    bool focused = false;
+};
+
+Surface surfaceOf(const ItemView* view, const QStyleOptionViewItem& option,
+                  const QModelIndex& index) {
+    Surface s;
+    s.selected = option.state & QStyle::State_Selected;
+    s.hovered = option.state & QStyle::State_MouseOver;
+    s.pressed = view && view->pressedIndex() == index;
+    s.focused = (option.state & QStyle::State_HasFocus) && view && view->showsFocus();
+    return s;
+}
+
+// The card under an item and its states: a selected item on the accent tint, the fill colour
+// over it while pressed (as the kit's tiles) and at half strength under the pointer, and the
+// focus ring of the kit's controls.
+void paintSurface(QPainter& painter, const QRectF& box, qreal radius, const Surface& s,
+                  const theme::AppTheme& t) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(s.selected ? t.scheme.accent : t.card.background);
+    painter.drawRoundedRect(box, radius, radius);
+    if (s.pressed || s.hovered) {
+        painter.setBrush(
+            theme::ThemeColor(theme::ColorRole::fill, s.pressed ? 1.0 : 0.5).resolve(t));
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    if (s.focused) {
+        painter.setPen(QPen(t.scheme.focusRing, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    }
+}
+
+const ItemLook& lookOf(const QModelIndex& index) {
+    return static_cast<const ItemModel*>(index.model())->lookAt(index.row());
+}
+
+} // namespace
+
+QFont itemFont(ItemText part) {
+    switch (part) {
+    case ItemText::title:
+        return typography::body.font();
+    case ItemText::strongTitle:
+        return typography::body.weighted(QFont::Medium).font();
+    case ItemText::subtitle:
+        return typography::caption.font();
+    case ItemText::value:
+        return typography::body.font();
+    case ItemText::caption:
+        return typography::note.font();
+    case ItemText::price:
+        return typography::bodyStrong.font();
+    }
+    return typography::body.font();
+}
+
+ItemRowDelegate::ItemRowDelegate(ItemView* view) : QAbstractItemDelegate(view), _view(view) {}
+
+int ItemRowDelegate::rowHeight(bool withSubtitle) {
+    int column = boxHeight(row::titleLineHeight * titleFont(false).pixelSize());
+    if (withSubtitle)
+        column += row::subtitleGap + boxHeight(lineSpacing(itemFont(ItemText::subtitle)));
+    return qMax(ListRow::minHeight, column + 2 * row::padY);
+}
+
+QSize ItemRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ItemModel*>(index.model());
+    const bool subtitles = model && model->hasSubtitles();
+    return QSize(option.rect.width(), rowHeight(subtitles) + PaginatedListBase::rowGap);
+}
+
+void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    const theme::AppTheme& t = theme::current();
+    const ItemLook& look = lookOf(index);
+    const QRect card = option.rect.adjusted(0, 0, 0, -PaginatedListBase::rowGap);
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintSurface(*painter, card, ListSection::radius, surfaceOf(_view, option, index), t);
+
+    // Inside the row's margins, as its layout places each part.
+    const int top = card.top() + row::padY;
+    const int inner = card.height() - 2 * row::padY;
+    int left = card.left() + row::padX;
+    int right = card.left() + card.width() - row::padX;
+    const QColor muted = t.scheme.mutedForeground;
+
+    if (look.chevron) {
+        const QRectF box(right - row::chevron, centredTop(top, inner, row::chevron), row::chevron,
+                         row::chevron);
+        IconGlyph::paint(*painter, box, chevronGlyph, row::chevron, theme::withOpacity(muted, 0.6));
+        right -= row::chevron + row::chevronGap;
+    }
+    if (!look.badge.isEmpty()) {
+        const QSize size = Badge::sizeFor(look.badge);
+        const QRect box(right - size.width(), centredTop(top, inner, size.height()), size.width(),
+                        size.height());
+        Badge::paint(*painter, box, look.badge, look.badgeVariant);
+        right -= size.width() + row::trailingGap;
+    }
+    if (look.icon) {
+        IconTile::paint(*painter,
+                        QRectF(left, centredTop(top, inner, row::tile), row::tile, row::tile),
+                        look.icon, look.iconColor.resolve(t));
+        left += row::tile + row::tileGap;
+    }
+
+    const QFont title = titleFont(look.destructive);
+    const QFont subtitle = itemFont(ItemText::subtitle);
+    const qreal titleStep = row::titleLineHeight * title.pixelSize();
+    const qreal subtitleStep = lineSpacing(subtitle);
+    int textWidth = right - left;
+    if (!look.value.isEmpty()) {
+        // The title column keeps its natural width up to its share; the value takes the rest.
+        const qreal natural = qMax(QFontMetricsF(title).horizontalAdvance(look.title),
+                                   QFontMetricsF(subtitle).horizontalAdvance(look.subtitle));
+        textWidth = std::min({qCeil(natural), int(card.width() * row::titleShare),
+                              qMax(0, right - left - row::valueGap)});
+        const QFont value = itemFont(ItemText::value);
+        const qreal valueStep = lineSpacing(value);
+        const int valueLeft = left + textWidth + row::valueGap;
+        const int valueHeight = boxHeight(valueStep);
+        drawLine(
+            *painter, value, muted,
+            QRectF(valueLeft, centredTop(top, inner, valueHeight), right - valueLeft, valueHeight),
+            valueStep, look.value, Qt::AlignRight);
+    }
+    const int titleHeight = boxHeight(titleStep);
+    const int columnHeight =
+        titleHeight + (look.subtitle.isEmpty() ? 0 : row::subtitleGap + boxHeight(subtitleStep));
+    const int columnTop = centredTop(top, inner, columnHeight);
+    drawLine(*painter, title, look.destructive ? t.scheme.destructive : t.scheme.foreground,
+             QRectF(left, columnTop, textWidth, titleHeight), titleStep, look.title);
+    drawLine(*painter, subtitle, muted,
+             QRectF(left, columnTop + titleHeight + row::subtitleGap, textWidth,
+                    boxHeight(subtitleStep)),
+             subtitleStep, look.subtitle);
+    painter->restore();
+}
+
+ItemCardDelegate::ItemCardDelegate(ItemView* view)
+    : QAbstractItemDelegate(view), _view(view), _name(std::make_unique<TextBlock>()) {
+    _name->setFont(titleFont(false));
+    _name->setLineHeight(card::nameLineHeight);
+    _name->setMaxLines(card::nameLines);
+}
+
+ItemCardDelegate::~ItemCardDelegate() = default;
+
+int ItemCardDelegate::cardHeight() {
+    return 2 * card::pad + card::tile + card::tileGap +
+           boxHeight(card::nameLineHeight * titleFont(false).pixelSize(), card::nameLines) +
+           card::subtitleGap + boxHeight(lineSpacing(itemFont(ItemText::caption))) +
+           card::priceGap + boxHeight(lineSpacing(itemFont(ItemText::price)));
+}
+
+QSize ItemCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return _view->gridSize();
+}
+
+void ItemCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const theme::AppTheme& t = theme::current();
+    const ItemLook& look = lookOf(index);
+    const QRect box = _view->cardRect(option.rect);
+    painter->save();
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintSurface(*painter, box, t.card.radius, surfaceOf(_view, option, index), t);
+
+    const QRect inner = box.adjusted(card::pad, card::pad, -card::pad, -card::pad);
+    // A badge says more than the glyph: on a card too narrow for both, the glyph gives way.
+    const QSize badge = look.badge.isEmpty() ? QSize() : Badge::sizeFor(look.badge);
+    const bool tile = look.icon && (badge.isEmpty() ||
+                                    inner.width() >= card::tile + card::badgeGap + badge.width());
+    if (tile)
+        IconTile::paint(*painter, QRectF(inner.left(), inner.top(), card::tile, card::tile),
+                        look.icon, look.iconColor.resolve(t));
+    if (!badge.isEmpty()) {
+        const int width = qMin(badge.width(), inner.width());
+        Badge::paint(*painter,
+                     QRect(inner.right() + 1 - width,
+                           centredTop(inner.top(), card::tile, badge.height()), width,
+                           badge.height()),
+                     look.badge, look.badgeVariant);
+    }
+
+    const QFont name = titleFont(false);
+    const qreal nameStep = card::nameLineHeight * name.pixelSize();
+    qreal y = inner.top() + card::tile + card::tileGap;
+    _name->setText(look.title);
+    for (const QString& line : _name->linesFor(inner.width())) {
+        drawLine(*painter, name, look.destructive ? t.scheme.destructive : t.scheme.foreground,
+                 QRectF(inner.left(), y, inner.width(), nameStep), nameStep, line);
+        y += nameStep;
+    }
+    const QFont caption = itemFont(ItemText::caption);
+    const qreal captionStep = lineSpacing(caption);
+    const int nameBottom =
+        inner.top() + card::tile + card::tileGap + boxHeight(nameStep, card::nameLines);
+    drawLine(*painter, caption, t.scheme.mutedForeground,
+             QRectF(inner.left(), nameBottom + card::subtitleGap, inner.width(), captionStep),
+             captionStep, look.subtitle);
+    const QFont price = itemFont(ItemText::price);
+    const qreal priceStep = lineSpacing(price);
+    drawLine(*painter, price, t.scheme.foreground,
+             QRectF(inner.left(), inner.bottom() + 1 - boxHeight(priceStep), inner.width(),
+                    boxHeight(priceStep)),
+             priceStep, look.value, Qt::AlignLeft, true);
+    painter->restore();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QFont>
+
+#include <memory>
+
+class ItemView;
+class TextBlock;
+
+// The parts of a painted item that carry text, and the font each is painted in.
+enum class ItemText { title, strongTitle, subtitle, value, caption, price };
+QFont itemFont(ItemText part);
+inline constexpr ItemText allItemTexts[] = {ItemText::title,    ItemText::strongTitle,
+                                            ItemText::subtitle, ItemText::value,
+                                            ItemText::caption,  ItemText::price};
+
+// Paints an ItemLook as a ListRow on its own card, with the row's metrics, fonts and colours:
+// glyph tile, title, subtitle, value, badge and chevron. Rows of one list share a height
+// (with subtitles when any item has one), so the title and subtitle keep to one line each
+// and end in an ellipsis where a widget row would wrap. Each row is followed by the list's gap.
+class ItemRowDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+public:
+    explicit ItemRowDelegate(ItemView* view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The card's height, without the gap under it.
+    static int rowHeight(bool withSubtitle);
+
+private:
+    ItemView* _view;
+};
+
+// Paints an ItemLook as a product card of the sale grid: the glyph tile and badge at the top,
+// the name on up to two lines, the subtitle, and the price at the foot in equal-width figures.
+class ItemCardDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+public:
+    explicit ItemCardDelegate(ItemView* view);
+    ~ItemCardDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static int cardHeight();
+
+private:
+    ItemView* _view;
+    // Never shown: breaks the name into lines exactly as the kit's text does.
+    std::unique_ptr<TextBlock> _name;
+};

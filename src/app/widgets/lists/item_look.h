@@ -1,0 +1,22 @@
+#pragma once
+
+#include "style/theme/theme_color.h"
+#include "widgets/basics/badge.h"
+
+#include <QString>
+
+// What one painted item of a long list shows. A screen's presenter turns its row type into
+// this; the row delegate paints it as a ListRow on a card, the card delegate as a product card.
+struct ItemLook {
+    QString title;
+    QString subtitle{};
+    QString value{}; // already formatted: an amount, a count, a date
+    char32_t icon = 0;
+    theme::ThemeColor iconColor = QColor::fromRgba(0xFF0A84FF);
+    QString badge{};
+    Badge::Variant badgeVariant = Badge::Variant::secondary;
+    bool chevron = true; // rows only
+    bool destructive = false;
+
+    bool operator==(const ItemLook&) const = default;
+};
