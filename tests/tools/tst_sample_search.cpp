@@ -48,6 +48,7 @@ QStringList shownGroups(const GlobalSearch* search) {
 class TestSampleSearch : public QObject, public support::SampleWorld {
     Q_OBJECT
     std::unique_ptr<QWidget> window;
+    QString soldCode; // the receipt of the sale booked at the start, after the history's
 
     QCoro::Task<json::Value> sell(std::shared_ptr<ApiClient> api) {
         co_return co_await api->post(
@@ -64,7 +65,8 @@ private slots:
         AWAIT(signedIn, container->notifier(session::sessionProvider).login("dueno", "dueno123"));
         QVERIFY2(signedIn.ok, qPrintable(signedIn.error));
         AWAIT(sale, sell(container->read(session::apiClientProvider)));
-        QCOMPARE(sale.value("code", std::string()), std::string("V-000001"));
+        soldCode = QString::fromStdString(sale.value("code", std::string()));
+        QVERIFY(soldCode.startsWith(QStringLiteral("V-")));
 
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
@@ -92,7 +94,7 @@ private slots:
                            "Sucursal Centro"};
         QTest::addRow("a customer and her sale, without the accent")
             << "maria"
-            << QStringList{"Clientes:", "María Quispe Mamani", "Ventas:", "V-000001 | Bs 45,00"};
+            << QStringList{"Clientes:", "María Quispe Mamani", "Ventas:", soldCode + " | Bs 45,00"};
         QTest::addRow("a barcode")
             << "7770001000031" << QStringList{"Productos:", "Chocolate amargo 100 g | Bs 12,50"};
     }

@@ -9,11 +9,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -101,6 +105,43 @@ json::Value nullOr(const QString& value) {
     return value.isEmpty() ? json::Value() : json::Value(value.toStdString());
 }
 
+// Business time of the demo companies.
+QDate businessDay(const json::Value& sale) {
+    return QDateTime::fromString(QString::fromStdString(text(sale, "issued_at")), Qt::ISODateWithMs)
+        .toOffsetFromUtc(-4 * 3600)
+        .date();
+}
+
+QDate businessToday() {
+    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(-4 * 3600).date();
+}
+
+// "45.50" in cents; -1 for anything but a two-place amount.
+qint64 cents(const json::Value& amount) {
+    static const QRegularExpression shape(QStringLiteral("^-?\\d+\\.\\d\\d$"));
+    const QString value =
+        amount.is_string() ? QString::fromStdString(amount.get<std::string>()) : QString();
+    return shape.match(value).hasMatch() ? qRound64(value.toDouble() * 100) : -1;
+}
+
+// Lower case without accents, as a user types a search.
+QString plain(const std::string& value) {
+    const QString decomposed =
+        QString::fromStdString(value).toLower().normalized(QString::NormalizationForm_D);
+    QString out;
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out;
+}
+
+QList<qint64> idsOf(const std::vector<json::Value>& sales) {
+    QList<qint64> ids;
+    for (const auto& sale : sales)
+        ids.append(sale["id"].get<qint64>());
+    return ids;
+}
+
 QString startServer(QProcess& process, const QStringList& arguments) {
     return support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH), arguments);
 }
@@ -143,6 +184,37 @@ class TestSampleServer : public QObject {
         if (!reply || reply->status != 200 || !reply->body["total"].is_number_integer())
             return -1;
         return reply->body["total"].get<qint64>();
+    }
+
+    // Every sale of the list with that query, page after page; empty after a failure.
+    std::vector<json::Value> allSales(const std::string& token, QString query = {},
+                                      const QByteArray& organization = {}, QString base = {}) {
+        std::vector<json::Value> sales;
+        for (int page = 1;; ++page) {
+            auto reply = support::awaitOrFail(
+                call("GET", "/sales?limit=100&page=" + QString::number(page) + "&" + query, nullptr,
+                     bearer(token, organization), base),
+                __FILE__, __LINE__);
+            if (!reply || reply->status != 200) {
+                QTest::qFail("the sales list failed", __FILE__, __LINE__);
+                return {};
+            }
+            for (const auto& sale : reply->body["data"])
+                sales.push_back(sale);
+            if (page >= reply->body["pageCount"].get<int>())
+                return sales;
+        }
+    }
+
+    // The whole sale, or null after a failure.
+    json::Value detailOf(const std::string& token, const json::Value& id,
+                         const QByteArray& organization = {}) {
+        auto reply = support::awaitOrFail(call("GET", "/sales/" + QString::fromStdString(id.dump()),
+                                               nullptr, bearer(token, organization)),
+                                          __FILE__, __LINE__);
+        if (!reply || reply->status != 200)
+            QTest::qFail("the sale detail failed", __FILE__, __LINE__);
+        return reply && reply->status == 200 ? reply->body : json::Value();
     }
 
 private slots:
@@ -667,6 +739,345 @@ private slots:
         QVERIFY(!text(reply.body, "message").empty());
         QCOMPARE(dump(reply.body["statusCode"]), dump(status));
         QCOMPARE(bookedSales(token), before);
+    }
+
+    void salesListFilters_data() {
+        QTest::addColumn<QString>("field"); // what the filter looks at
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("fromAgo"); // days before today; -1 for none
+        QTest::addColumn<int>("toAgo");
+        QTest::addColumn<bool>("some"); // the history has sales that pass
+        QTest::newRow("cancelled") << "status"
+                                   << "CANCELLED" << -1 << -1 << true;
+        QTest::newRow("issued") << "status"
+                                << "ISSUED" << -1 << -1 << true;
+        QTest::newRow("cash") << "payment_term"
+                              << "CASH" << -1 << -1 << true;
+        QTest::newRow("credit") << "payment_term"
+                                << "CREDIT" << -1 << -1 << true;
+        QTest::newRow("part of the code") << "search"
+                                          << "v-00012" << -1 << -1 << true;
+        QTest::newRow("customer without case or accent") << "search"
+                                                         << "MARIA" << -1 << -1 << true;
+        QTest::newRow("nobody") << "search"
+                                << "Zacarías" << -1 << -1 << false;
+        QTest::newRow("one day") << "days" << QString() << 7 << 7 << true;
+        QTest::newRow("from a day on") << "days" << QString() << 3 << -1 << true;
+        QTest::newRow("until a day") << "days" << QString() << -1 << 60 << true;
+        QTest::newRow("a month") << "days" << QString() << 40 << 10 << true;
+        QTest::newRow("to before from") << "days" << QString() << 5 << 10 << false;
+    }
+    void salesListFilters() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(int, fromAgo);
+        QFETCH(int, toAgo);
+        QFETCH(bool, some);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        const QDate today = businessToday();
+        const QDate from = fromAgo < 0 ? QDate() : today.addDays(-fromAgo);
+        const QDate to = toAgo < 0 ? QDate() : today.addDays(-toAgo);
+        QUrlQuery query;
+        if (field != "days")
+            query.addQueryItem(field, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        if (from.isValid())
+            query.addQueryItem("from", from.toString(Qt::ISODate));
+        if (to.isValid())
+            query.addQueryItem("to", to.toString(Qt::ISODate));
+        const auto passes = [&](const json::Value& sale) {
+            if (field == "search")
+                return plain(text(sale, "code")).contains(plain(value.toStdString())) ||
+                       plain(text(sale["customer"], "name")).contains(plain(value.toStdString()));
+            if (field == "days")
+                return (!from.isValid() || businessDay(sale) >= from) &&
+                       (!to.isValid() || businessDay(sale) <= to);
+            return text(sale, field.toLatin1().constData()) == value.toStdString();
+        };
+        const std::vector<json::Value> everything = allSales(token);
+        std::vector<json::Value> expected;
+        std::copy_if(everything.begin(), everything.end(), std::back_inserter(expected), passes);
+        const std::vector<json::Value> listed = allSales(token, query.toString());
+        QCOMPARE(idsOf(listed), idsOf(expected));
+        QCOMPARE(listed.empty(), !some);
+        QVERIFY(listed.size() < everything.size());
+    }
+
+    void payrollIsListedOnlyWithoutATerm() {
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        const auto everything = allSales(token);
+        const auto payroll =
+            std::count_if(everything.begin(), everything.end(), [](const json::Value& sale) {
+                return text(sale, "payment_term") == "PAYROLL";
+            });
+        QVERIFY(payroll > 0);
+        QCOMPARE(allSales(token, "payment_term=CASH").size() +
+                     allSales(token, "payment_term=CREDIT").size() + std::size_t(payroll),
+                 everything.size());
+    }
+
+    void salesListPagesInOrder_data() {
+        QTest::addColumn<QString>("order"); // sord; empty for the default
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("default") << QString() << false;
+        QTest::newRow("newest first") << "DESC" << false;
+        QTest::newRow("oldest first") << "ASC" << true;
+    }
+    void salesListPagesInOrder() {
+        QFETCH(QString, order);
+        QFETCH(bool, ascending);
+        const std::string token = accessTokenOf("vendedor");
+        if (token.empty())
+            return;
+        const QString sort = "sidx=issued_at&sord=" + order;
+        const auto everything = allSales(token, sort);
+        QVERIFY(everything.size() > 20);
+        for (std::size_t i = 1; i < everything.size(); ++i) {
+            const auto earlier = std::pair(text(everything[i - 1], "issued_at"),
+                                           everything[i - 1]["id"].get<qint64>());
+            const auto later =
+                std::pair(text(everything[i], "issued_at"), everything[i]["id"].get<qint64>());
+            QVERIFY2(ascending ? earlier < later : later < earlier,
+                     qPrintable(dump(everything[i])));
+        }
+        AWAIT(second, call("GET", "/sales?limit=7&page=2&" + sort, nullptr, bearer(token)));
+        QCOMPARE(second.status, 200);
+        QCOMPARE(
+            idsOf(std::vector<json::Value>(second.body["data"].begin(), second.body["data"].end())),
+            idsOf(std::vector<json::Value>(everything.begin() + 7, everything.begin() + 14)));
+        QCOMPARE(dump(second.body["total"]), dump(everything.size()));
+        QCOMPARE(dump(second.body["page"]), dump(2));
+        QCOMPARE(dump(second.body["pageCount"]), dump((everything.size() + 6) / 7));
+        AWAIT(past, call("GET", "/sales?limit=7&page=1000&" + sort, nullptr, bearer(token)));
+        QCOMPARE(past.status, 200);
+        QVERIFY(past.body["data"].empty());
+        QCOMPARE(dump(past.body["total"]), dump(everything.size()));
+    }
+
+    void senselessListFiltersAreRefused_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("unknown status") << "status=OPEN"
+                                        << "status";
+        QTest::newRow("payroll term") << "payment_term=PAYROLL"
+                                      << "payment_term";
+        QTest::newRow("unknown order") << "sord=UP"
+                                       << "sord";
+        QTest::newRow("order by total") << "sidx=total"
+                                        << "sidx";
+        QTest::newRow("no such day") << "from=2024-13-01"
+                                     << "from";
+        QTest::newRow("day in words") << "to=ayer"
+                                      << "to";
+    }
+    void senselessListFiltersAreRefused() {
+        QFETCH(QString, query);
+        QFETCH(QString, field);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        AWAIT(reply, call("GET", "/sales?" + query, nullptr, bearer(token)));
+        QCOMPARE(reply.status, 400);
+        QVERIFY(!text(reply.body, "message").empty());
+        QVERIFY(reply.body["errors"].contains(field.toStdString()));
+    }
+
+    void aPostedSaleLeadsTheListWithItsDetail_data() {
+        QTest::addColumn<QByteArray>("username");
+        QTest::addColumn<QByteArray>("patch"); // merged over a valid sale
+        QTest::addColumn<QStringList>("lines"); // "product · variant · quantity · total · extras"
+        QTest::newRow("mixed payment, options, a variant and a weight")
+            << QByteArray("dueno")
+            << QByteArray(
+                   R"({"customer_id":2,"notes":" Dejar en portería ","payment_method":)"
+                   R"("MIXED","payments":[{"method":"QR","amount":100},{"method":"CASH",)"
+                   R"("amount":121.6875}],"items":[{"product_id":4,"quantity":1,"modifiers":)"
+                   R"([{"option_id":1,"quantity":1}]},{"product_id":2,"variant_id":3,)"
+                   R"("quantity":1},{"product_id":3,"quantity":1.375}]})")
+            << QStringList{"Canasta de regalo ·  · 1 · 125.00 · Papel de regalo",
+                           "Polera de algodón · L · 1 · 85.00 · ",
+                           "Azúcar blanca ·  · 1.375 · 11.69 · "};
+        QTest::newRow("combo") << QByteArray("cajero")
+                               << QByteArray(R"({"items":[{"product_id":11,"quantity":2}]})")
+                               << QStringList{"Combo Prado ·  · 2 · 52.00 · 2 × Salteña de pollo, "
+                                              "1 × Api con pastel"};
+    }
+    void aPostedSaleLeadsTheListWithItsDetail() {
+        QFETCH(QByteArray, username);
+        QFETCH(QByteArray, patch);
+        QFETCH(QStringList, lines);
+        const std::string token = accessTokenOf(username);
+        if (token.empty())
+            return;
+        json::Value sale = validSale(username);
+        sale.merge_patch(json::Value::parse(patch.toStdString()));
+        AWAIT(posted, call("POST", "/sales", sale, bearer(token)));
+        QCOMPARE(posted.status, 201);
+        AWAIT(list, call("GET", "/sales?limit=1", nullptr, bearer(token)));
+        QCOMPARE(list.status, 200);
+        QCOMPARE(dump(list.body["data"][0]["id"]), dump(posted.body["id"]));
+        QCOMPARE(dump(list.body["data"][0]["total"]), dump(posted.body["total"]));
+
+        const json::Value detail = detailOf(token, posted.body["id"]);
+        QCOMPARE(dump(detail), dump(posted.body));
+        QCOMPARE(dump(detail["cash_session"]["status"]), dump("OPEN"));
+        QCOMPARE(dump(detail["warehouse"]["id"]), dump(sale["warehouse_id"]));
+        QVERIFY(!text(detail, "created_by").empty());
+        QCOMPARE(dump(detail["notes"]),
+                 dump(sale.contains("notes") ? json::Value("Dejar en portería") : json::Value()));
+        QStringList shown;
+        for (const auto& item : detail["items"]) {
+            QStringList extras;
+            for (const auto& m : item["modifiers"])
+                extras << QString::fromStdString(text(m, "option_name"));
+            for (const auto& c : item["components"])
+                extras << QString::fromStdString(text(c, "quantity") + " × " +
+                                                 text(c, "product_name"));
+            shown << QString::fromStdString(text(item, "product_name") + " · " +
+                                            text(item, "variant_name") + " · " +
+                                            text(item, "quantity") + " · " + text(item, "total")) +
+                         " · " + extras.join(", ");
+        }
+        QCOMPARE(shown, lines);
+        QCOMPARE(detail["payment_parts"].size(),
+                 sale.value("payments", json::Value::array()).size());
+    }
+
+    void aSaleOutsideTheCompanyIsNotFound_data() {
+        QTest::addColumn<QString>("id"); // empty for a sale of the other company
+        QTest::newRow("zero") << "0";
+        QTest::newRow("unknown") << "999999";
+        QTest::newRow("not a number") << "abc";
+        QTest::newRow("negative") << "-1";
+        QTest::newRow("of the other company") << QString();
+    }
+    void aSaleOutsideTheCompanyIsNotFound() {
+        QFETCH(QString, id);
+        const std::string owner = accessTokenOf("dueno");
+        const std::string seller = accessTokenOf("vendedor");
+        if (owner.empty() || seller.empty())
+            return;
+        if (id.isEmpty()) {
+            const auto other = allSales(owner, "limit=1", "2");
+            QVERIFY(!other.empty());
+            id = QString::fromStdString(other.front()["id"].dump());
+            QVERIFY(!detailOf(owner, other.front()["id"], "2").is_null());
+        }
+        AWAIT(reply, call("GET", "/sales/" + id, nullptr, bearer(seller)));
+        QCOMPARE(reply.status, 404);
+        QCOMPARE(dump(reply.body["statusCode"]), dump(404));
+        QCOMPARE(text(reply.body, "message"), std::string("La venta no existe."));
+    }
+
+    void theHistorySpreadsOverMonths_data() {
+        QTest::addColumn<QByteArray>("organization");
+        QTest::addColumn<QStringList>("methods");
+        QTest::addColumn<bool>("codes"); // the company takes discount codes
+        QTest::addColumn<bool>("combos");
+        QTest::addColumn<bool>("weighed");
+        QTest::newRow("shop") << QByteArray("1") << QStringList{"BANK_TRANSFER", "CARD",  "CASH",
+                                                                "MIXED",         "OTHER", "QR"}
+                              << true << false << true;
+        QTest::newRow("restaurant") << QByteArray("2") << QStringList{"CARD", "CASH", "MIXED", "QR"}
+                                    << false << true << false;
+    }
+    void theHistorySpreadsOverMonths() {
+        QFETCH(QByteArray, organization);
+        QFETCH(QStringList, methods);
+        QFETCH(bool, codes);
+        QFETCH(bool, combos);
+        QFETCH(bool, weighed);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        const auto sales = allSales(token, "sord=ASC", organization);
+        QVERIFY(sales.size() >= 200);
+        const QDate today = businessToday();
+        QVERIFY(businessDay(sales.front()) <= today.addDays(-85));
+        QCOMPARE(businessDay(sales.back()), today);
+        std::set<QString> months;
+        std::set<QString> seenMethods;
+        std::set<std::string> terms;
+        std::map<std::string, int> seen; // what the details hold, by kind
+        for (const auto& head : sales) {
+            months.insert(businessDay(head).toString("yyyy-MM"));
+            seenMethods.insert(QString::fromStdString(text(head, "payment_method")));
+            terms.insert(text(head, "payment_term"));
+            const json::Value sale = detailOf(token, head["id"], organization);
+            if (sale.is_null())
+                return;
+            const QString what = dump(sale);
+            QCOMPARE(cents(sale["subtotal"]) - cents(sale["discount"]), cents(sale["total"]));
+            qint64 lines = 0;
+            for (const auto& item : sale["items"]) {
+                lines += cents(item["total"]);
+                seen["weighed"] += text(item, "quantity").find('.') != std::string::npos;
+                seen["variant"] += item["variant_name"].is_string();
+                seen["modifier"] += !item["modifiers"].empty();
+                seen["combo"] += !item["components"].empty();
+            }
+            QVERIFY2(std::abs(lines - cents(sale["subtotal"])) <= qint64(sale["items"].size()),
+                     qPrintable(what));
+            if (text(sale, "payment_method") == "MIXED") {
+                qint64 parts = 0;
+                for (const auto& part : sale["payment_parts"])
+                    parts += cents(part["amount"]);
+                QVERIFY2(sale["payment_parts"].size() >= 2, qPrintable(what));
+                QVERIFY2(parts == cents(sale["total"]), qPrintable(what));
+                ++seen["mixed"];
+            }
+            if (text(sale, "status") == "CANCELLED") {
+                QVERIFY2(!text(sale, "cancelled_at").empty() &&
+                             !text(sale, "cancelled_by").empty() &&
+                             !text(sale, "cancel_reason").empty(),
+                         qPrintable(what));
+                ++seen["cancelled"];
+            }
+            if (sale["qr_charge"].is_object()) {
+                QCOMPARE(text(sale, "payment_method"), std::string("QR"));
+                QVERIFY2(!text(sale["qr_charge"], "transaction_id").empty(), qPrintable(what));
+                ++seen["qr"];
+            }
+            for (const auto& correction : sale["payment_corrections"]) {
+                QCOMPARE(text(correction, "to_method"), text(sale, "payment_method"));
+                QVERIFY(text(correction, "from_method") != text(sale, "payment_method"));
+                ++seen["corrected"];
+            }
+            seen["code"] += sale["discount_code"].is_string();
+            QCOMPARE(dump(sale["cash_session"]["status"]),
+                     dump(businessDay(sale) == today ? "OPEN" : "CLOSED"));
+        }
+        QVERIFY(months.size() >= 3);
+        QCOMPARE(QStringList(seenMethods.begin(), seenMethods.end()), methods);
+        QCOMPARE(terms, (std::set<std::string>{"CASH", "CREDIT", "PAYROLL"}));
+        for (const char* kind : {"cancelled", "mixed", "qr", "corrected", "variant", "modifier"})
+            QVERIFY2(seen[kind] > 0, kind);
+        QCOMPARE(seen["weighed"] > 0, weighed);
+        QCOMPARE(seen["code"] > 0, codes);
+        QCOMPARE(seen["combo"] > 0, combos);
+    }
+
+    void theHistoryIsTheSameEveryRun() {
+        QProcess again;
+        const QString base = startServer(again, {"--port", "0"});
+        const auto stop = qScopeGuard([&] { support::stopSampleServer(again); });
+        QVERIFY(!base.isEmpty());
+        AWAIT(login, signIn("dueno", "dueno123", base));
+        const std::string other = text(login.body, "access_token");
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        const QString before = "to=" + businessToday().addDays(-1).toString(Qt::ISODate);
+        const auto first = allSales(token, before);
+        const auto second = allSales(other, before, {}, base);
+        QVERIFY(!first.empty());
+        QCOMPARE(dump(json::Value(second)), dump(json::Value(first)));
+        AWAIT(detail, call("GET", "/sales/" + QString::fromStdString(first.back()["id"].dump()),
+                           nullptr, bearer(other), base));
+        QCOMPARE(dump(detail.body), dump(detailOf(token, first.back()["id"])));
     }
 };
 

@@ -32,6 +32,15 @@ std::string fixed(std::int64_t scaled, int scale) {
     return text;
 }
 
+std::string shortest(std::int64_t scaled, int scale) {
+    std::string text = fixed(scaled, scale);
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 } // namespace
 
 std::optional<std::int64_t> parse(const std::string& text, int scale) {
@@ -103,17 +112,21 @@ std::int64_t times(std::int64_t units, std::int64_t scaledQuantity) {
     return roundedDivide(units * scaledQuantity, power10(quantityScale));
 }
 
+std::int64_t toCent(std::int64_t amount) {
+    const std::int64_t cent = power10(moneyScale - 2);
+    return roundedDivide(amount, cent) * cent;
+}
+
 std::string money(std::int64_t amount) {
     return fixed(roundedDivide(amount, power10(moneyScale - 2)), 2);
 }
 
+std::string exactMoney(std::int64_t amount) {
+    return shortest(amount, moneyScale);
+}
+
 std::string quantity(std::int64_t thousandths) {
-    std::string text = fixed(thousandths, quantityScale);
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return shortest(thousandths, quantityScale);
 }
 
 } // namespace amounts

@@ -24,8 +24,14 @@ std::optional<std::int64_t> fromJson(const nlohmann::ordered_json& value, int sc
 // `units` × `scaledQuantity` / 10^quantityScale, rounded half away from zero.
 std::int64_t times(std::int64_t units, std::int64_t scaledQuantity);
 
+// The amount rounded half away from zero to a whole cent, still in thousandths of a cent.
+std::int64_t toCent(std::int64_t amount);
+
 // Money rounded half away from zero to the cent: "45.50".
 std::string money(std::int64_t amount);
+
+// Money with every place it holds, shortest: "19.975"; reads back to the same amount.
+std::string exactMoney(std::int64_t amount);
 
 // Thousandths in their shortest form: "2", "1.5", "0.125".
 std::string quantity(std::int64_t thousandths);

@@ -16,6 +16,7 @@ using Json = nlohmann::ordered_json;
 struct Request {
     QString method; // "GET", "POST", …
     QString path;
+    QString pathArgument; // the last segment, for a route registered as ".../{id}"
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray rawBody;

@@ -1,6 +1,7 @@
 #include "sales.h"
 
 #include "amounts.h"
+#include "pricing.h"
 #include "server.h"
 #include "store.h"
 
@@ -11,29 +12,20 @@
 #include <cstdio>
 #include <set>
 
+using namespace pricing;
+
 namespace {
 
-// Thrown inside `build` so that each check stays one line.
-struct Refused {
-    Reply reply;
-};
+constexpr int businessOffset = -4 * 3600;
 
-[[noreturn]] void refuse(const std::string& field, const std::string& message) {
-    throw Refused{fieldFailure(422, field, message)};
-}
+// What a row of a sales list carries: the head of the sale.
+const char* const listedKeys[] = {"id",       "code",   "issued_at",    "subtotal",
+                                  "discount", "total",  "payment_term", "payment_method",
+                                  "due_date", "status", "branch",       "customer"};
 
 const std::set<std::string> terms = {"CASH", "CREDIT", "PAYROLL"};
 const std::set<std::string> methods = {"CASH",          "QR",    "QR_OFFLINE", "CARD",
                                        "BANK_TRANSFER", "OTHER", "MIXED"};
-
-bool present(const Json& body, const char* key) {
-    return body.contains(key) && !body[key].is_null();
-}
-
-long long idIn(const Json& body, const char* key) {
-    const Json& value = body.contains(key) ? body[key] : Json();
-    return value.is_number_integer() ? value.get<long long>() : 0;
-}
 
 Json named(const Json* r) {
     return r ? Json{{"id", row::id(*r)}, {"name", row::text(*r, "name")}} : Json();
@@ -46,135 +38,6 @@ bool sellsFrom(const Json& warehouse, long long branchId) {
         if (shared == branchId)
             return true;
     return false;
-}
-
-// A group's options that can be picked, by position, then id.
-std::vector<const Json*> optionsOf(const Json& group) {
-    std::vector<const Json*> out;
-    if (row::value(group, "enabled") == false)
-        return out;
-    const auto found = group.find("options");
-    if (found == group.end() || !found->is_array())
-        return out;
-    for (const auto& option : *found)
-        if (row::value(option, "enabled") != false)
-            out.push_back(&option);
-    std::stable_sort(out.begin(), out.end(), [](const Json* a, const Json* b) {
-        return std::pair(row::integer(*a, "position"), row::id(*a)) <
-               std::pair(row::integer(*b, "position"), row::id(*b));
-    });
-    return out;
-}
-
-struct PricedLine {
-    Json item;
-    std::int64_t total = 0;
-};
-
-PricedLine priceLine(const Store& store, long long orgId, const Json& line, std::size_t index) {
-    const std::string at = "items." + std::to_string(index);
-    if (!line.is_object())
-        refuse(at, "Una línea de la venta no es válida.");
-    const Json* product = store.find("products", idIn(line, "product_id"), orgId);
-    if (!product || row::value(*product, "enabled") == false)
-        refuse(at + ".product_id", "Un producto de la venta no existe.");
-    const std::string name = row::text(*product, "name");
-
-    const Json variants = row::value(*product, "variants");
-    const Json* variant = nullptr;
-    if (variants.is_array() && !variants.empty()) {
-        const long long wanted = idIn(line, "variant_id");
-        for (const auto& v : (*product)["variants"])
-            if (row::id(v) == wanted && row::value(v, "enabled") != false)
-                variant = &v;
-        if (!variant)
-            refuse(at + ".variant_id", "Elige una variante de " + name + ".");
-    } else if (present(line, "variant_id")) {
-        refuse(at + ".variant_id", name + " no tiene variantes.");
-    }
-
-    const auto quantity = line.contains("quantity")
-                              ? amounts::fromJson(line["quantity"], amounts::quantityScale)
-                              : std::nullopt;
-    if (!quantity || *quantity <= 0 || line["quantity"].is_string())
-        refuse(at + ".quantity", "La cantidad de " + name + " no es válida.");
-    const Json* unit = store.find("units", row::integer(*product, "unit_id"), orgId);
-    const bool decimals = unit && row::value(*unit, "allows_decimals") == true;
-    if (!decimals && *quantity % 1000 != 0)
-        refuse(at + ".quantity", name + " se vende por unidades enteras.");
-
-    // Picked counts per option, then the charge of each as the client's picker prices it.
-    std::map<long long, long long> picked;
-    const Json modifiers = row::value(line, "modifiers");
-    if (!modifiers.is_null() && !modifiers.is_array())
-        refuse(at + ".modifiers", "Las opciones de " + name + " no son válidas.");
-    for (const auto& m : modifiers.is_array() ? modifiers : Json::array()) {
-        const long long count = row::integer(m, "quantity", 1);
-        if (idIn(m, "option_id") <= 0 || count < 1)
-            refuse(at + ".modifiers", "Las opciones de " + name + " no son válidas.");
-        picked[idIn(m, "option_id")] += count;
-    }
-    std::int64_t modifierAmount = 0;
-    Json chosen = Json::array();
-    std::size_t matched = 0;
-    for (const auto& link : row::value(*product, "modifier_groups")) {
-        const Json* group = store.find("modifier_groups", row::integer(link, "group_id"), orgId);
-        if (!group)
-            continue;
-        const Json linkExtra = row::value(link, "extra_price");
-        const auto extra =
-            amounts::fromJson(linkExtra.is_null() ? row::value(*group, "extra_price") : linkExtra,
-                              amounts::moneyScale)
-                .value_or(0);
-        long long free = row::integer(link, "included_count");
-        long long inGroup = 0;
-        for (const Json* option : optionsOf(*group)) {
-            const auto found = picked.find(row::id(*option));
-            if (found == picked.end())
-                continue;
-            ++matched;
-            const long long count = found->second;
-            const long long freeHere = std::min(count, free);
-            free -= freeHere;
-            inGroup += count;
-            const auto delta =
-                amounts::fromJson(row::value(*option, "price_delta"), amounts::moneyScale)
-                    .value_or(0);
-            const std::int64_t amount = (count - freeHere) * (delta > 0 ? delta : extra);
-            modifierAmount += amount;
-            chosen.push_back({{"option_id", row::id(*option)},
-                              {"option_name", row::text(*option, "name")},
-                              {"quantity", count},
-                              {"amount", amounts::money(amount)}});
-        }
-        if (inGroup < row::integer(link, "min_select"))
-            refuse(at + ".modifiers",
-                   "Falta elegir " + row::text(*group, "name") + " en " + name + ".");
-    }
-    if (matched != picked.size())
-        refuse(at + ".modifiers", "Una opción elegida no es de " + name + ".");
-
-    const std::int64_t unitPrice =
-        amounts::fromJson(row::value(*product, "price"), amounts::moneyScale).value_or(0) +
-        (variant ? amounts::fromJson(row::value(*variant, "price_delta"), amounts::moneyScale)
-                       .value_or(0)
-                 : 0) +
-        modifierAmount;
-    PricedLine out;
-    out.total = amounts::times(unitPrice, *quantity);
-    out.item = {{"id", 0},
-                {"product_id", row::id(*product)},
-                {"product_name", name},
-                {"variant_id", variant ? Json(row::id(*variant)) : Json()},
-                {"variant_name", variant ? Json(row::text(*variant, "name")) : Json()},
-                {"unit_symbol", unit ? Json(row::text(*unit, "symbol")) : Json()},
-                {"quantity", amounts::quantity(*quantity)},
-                {"unit_price", amounts::money(unitPrice)},
-                {"discount", amounts::money(0)},
-                {"total", amounts::money(out.total)},
-                {"modifiers", chosen},
-                {"components", Json::array()}};
-    return out;
 }
 
 std::int64_t money(const Json& body, const char* key, const std::string& message) {
@@ -200,17 +63,18 @@ Reply SalesBook::post(const Json& body, const Caller& caller) {
     if (const auto first = _answers.find(slot); first != _answers.end())
         return first->second;
 
-    auto built = build(body, caller);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto built = build(body, caller, now);
     if (auto* refusal = std::get_if<Reply>(&built))
         return *refusal; // nothing was booked, so the same key may try again
-    Json& sale = std::get<Json>(built);
-    _sales.push_back({caller.organizationId(), sale});
-    Reply answer = Reply::json(201, std::move(sale));
+    _sales.push_back({caller.organizationId(), now, true, std::move(std::get<Json>(built))});
+    Reply answer = Reply::json(201, current(_sales.back()));
     _answers.emplace(slot, answer);
     return answer;
 }
 
-std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& caller) try {
+std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& caller,
+                                           const QDateTime& at) try {
     const long long orgId = caller.organizationId();
 
     const Json* branch = _store.find("branches", idIn(body, "branch_id"), orgId);
@@ -300,10 +164,14 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     long long lineId = id * 100;
     for (auto& line : lines)
         line["id"] = ++lineId;
+    Json shift;
+    if (reg)
+        shift = {{"id", _shifts.try_emplace({row::id(*reg), businessDay(at)}, _shifts.size() + 1)
+                            .first->second}};
     return Json{
         {"id", id},
         {"code", codeText},
-        {"issued_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+        {"issued_at", at.toString(Qt::ISODateWithMs).toStdString()},
         {"subtotal", amounts::money(subtotal)},
         {"discount", amounts::money(discount)},
         {"total", amounts::money(total)},
@@ -329,24 +197,81 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         {"items", lines},
         {"qr_charge", nullptr},
         {"payment_parts", parts},
-        {"cash_session", nullptr},
+        {"cash_session", shift},
         {"payment_corrections", Json::array()},
     };
 } catch (const Refused& refused) {
     return refused.reply;
 }
 
-Json SalesBook::page(const Caller& caller, long long page, long long limit) const {
-    std::vector<const Json*> mine;
-    for (auto it = _sales.rbegin(); it != _sales.rend(); ++it)
-        if (it->organizationId == caller.organizationId())
-            mine.push_back(&it->sale);
+QDate businessDay(const QDateTime& moment) {
+    return moment.toOffsetFromUtc(businessOffset).date();
+}
+
+QDateTime businessMoment(QDate day, QTime time) {
+    return QDateTime(day, time, Qt::OffsetFromUTC, businessOffset).toUTC();
+}
+
+Json SalesBook::current(const Booked& booked) const {
+    Json sale = booked.sale;
+    Json& shift = sale["cash_session"];
+    if (shift.is_object())
+        shift["status"] =
+            businessDay(booked.issuedAt) == businessDay(QDateTime::currentDateTimeUtc()) ? "OPEN"
+                                                                                         : "CLOSED";
+    return sale;
+}
+
+Json SalesBook::page(const Caller& caller, const SalesQuery& query) const {
+    std::vector<const Booked*> mine;
+    for (const Booked& booked : _sales) {
+        if (booked.organizationId != caller.organizationId())
+            continue;
+        const Json& sale = booked.sale;
+        const std::string term = row::text(sale, "payment_term");
+        const QDate day = businessDay(booked.issuedAt);
+        if ((!query.status.empty() && row::text(sale, "status") != query.status) ||
+            (!query.paymentTerm.empty() && term != query.paymentTerm) ||
+            (query.from && day < *query.from) || (query.to && day > *query.to))
+            continue;
+        const Json customer = row::value(sale, "customer");
+        if (!query.search.isEmpty() &&
+            !matches(query.search, {row::text(sale, "code"), row::text(customer, "name")}))
+            continue;
+        mine.push_back(&booked);
+    }
+    std::sort(mine.begin(), mine.end(), [&](const Booked* a, const Booked* b) {
+        const auto keyA = std::pair(a->issuedAt, row::id(a->sale));
+        const auto keyB = std::pair(b->issuedAt, row::id(b->sale));
+        return query.ascending ? keyA < keyB : keyB < keyA;
+    });
     const long long total = static_cast<long long>(mine.size());
     Json data = Json::array();
-    for (long long i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
-        data.push_back(*mine[std::size_t(i)]);
+    for (long long i = (query.page - 1) * query.limit;
+         i < std::min(total, query.page * query.limit); ++i) {
+        const Json& sale = mine[std::size_t(i)]->sale;
+        Json head = Json::object();
+        for (const char* key : listedKeys)
+            head[key] = sale[key];
+        data.push_back(std::move(head));
+    }
     return {{"data", data},
             {"total", total},
-            {"page", page},
-            {"pageCount", std::max(1LL, (total + limit - 1) / limit)}};
+            {"page", query.page},
+            {"pageCount", std::max(1LL, (total + query.limit - 1) / query.limit)}};
+}
+
+Reply SalesBook::detail(const Caller& caller, long long id) const {
+    for (const Booked& booked : _sales)
+        if (booked.organizationId == caller.organizationId() && row::id(booked.sale) == id)
+            return Reply::json(200, current(booked));
+    return failure(404, "La venta no existe.");
+}
+
+std::vector<const Json*> SalesBook::booked(const Caller& caller) const {
+    std::vector<const Json*> out;
+    for (auto it = _sales.rbegin(); it != _sales.rend(); ++it)
+        if (it->duringRun && it->organizationId == caller.organizationId())
+            out.push_back(&it->sale);
+    return out;
 }

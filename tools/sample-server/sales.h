@@ -2,7 +2,12 @@
 
 #include "http.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -11,28 +16,58 @@
 struct Caller;
 class Store;
 
-// The sales booked during the run. The server prices every sale from its own catalog; a
-// repeated idempotency key within a company gets the answer of the sale it first booked.
+// The calendar day of a moment in business time (UTC−4), which days and shifts follow.
+QDate businessDay(const QDateTime& moment);
+// That clock time of a business day, in UTC.
+QDateTime businessMoment(QDate day, QTime time);
+
+// What a list of sales asks for; empty texts and no dates filter nothing.
+struct SalesQuery {
+    long long page = 1;
+    long long limit = 20;
+    bool ascending = false; // by issued_at
+    QString search;         // folded; in the code or the customer's name
+    std::string status;
+    std::string paymentTerm; // "CASH" or "CREDIT"
+    std::optional<QDate> from;
+    std::optional<QDate> to; // both inclusive, in business days
+};
+
+// The companies' sales: a made-up history of the last three months and those booked during
+// the run. The server prices every sale from its own catalog; a repeated idempotency key
+// within a company gets the answer of the sale it first booked.
 class SalesBook {
 public:
-    explicit SalesBook(const Store& store) : _store(store) {}
+    // Makes up each company's history up to this moment (sales_history.cpp).
+    explicit SalesBook(const Store& store);
 
     Reply post(const Json& body, const Caller& caller);
-    // One page of the company's sales, newest first: {"data", "total", "page", "pageCount"}.
-    Json page(const Caller& caller, long long page, long long limit) const;
+    // One page of the company's sales: {"data", "total", "page", "pageCount"}.
+    Json page(const Caller& caller, const SalesQuery& query) const;
+    // The whole sale, or 404 when the company has none with that id.
+    Reply detail(const Caller& caller, long long id) const;
+    // The sales booked during the run, newest first.
+    std::vector<const Json*> booked(const Caller& caller) const;
 
 private:
     struct Booked {
         long long organizationId = 0;
+        QDateTime issuedAt;
+        bool duringRun = false;
         Json sale;
     };
 
-    // The priced sale, or why it is refused.
-    std::variant<Json, Reply> build(const Json& body, const Caller& caller);
+    // The priced sale issued at that moment, or why it is refused.
+    std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at);
+    // The sale as it reads now: its shift is open only on the day it was taken.
+    Json current(const Booked& booked) const;
+    // The company's made-up sales until `now`, oldest first (sales_history.cpp).
+    void makeHistory(const Json& organization, const QDateTime& now);
 
     const Store& _store;
     long long _nextId = 1;
-    std::map<long long, long long> _lastCode; // per company
+    std::map<long long, long long> _lastCode;                 // per company
+    std::map<std::pair<long long, QDate>, long long> _shifts; // (register, day) → shift id
     std::vector<Booked> _sales;
     std::map<std::pair<long long, std::string>, Reply> _answers; // (company, key) → first answer
 };

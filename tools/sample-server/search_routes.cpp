@@ -6,7 +6,6 @@
 
 #include <QUrl>
 
-#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -21,24 +20,6 @@ const std::map<std::string, std::pair<int, const char*>> roles = {
     {"SUPERVISOR", {30, "Supervisor"}},
     {"SELLER", {20, "Vendedor"}},
     {"VIEWER", {10, "Consulta"}}};
-
-// Lower case without accents, so "azucar" finds "Azúcar".
-QString folded(const QString& text) {
-    const QString decomposed = text.toLower().normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
-    return out;
-}
-
-bool matches(const QString& needle, std::initializer_list<std::string> values) {
-    for (const std::string& value : values)
-        if (!value.empty() && folded(QString::fromStdString(value)).contains(needle))
-            return true;
-    return false;
-}
 
 std::string joined(std::initializer_list<std::string> parts) {
     std::string out;
@@ -147,8 +128,7 @@ void addSearchRoutes(SampleServer& server, const Store& store, const SalesBook& 
                     [&](const Json* p) { return product(*p, needle); });
             collect(hits, store.rows("customers", org),
                     [&](const Json* c) { return customer(*c, needle); });
-            collect(hits, book.page(caller, 1, 1000)["data"],
-                    [&](const Json& s) { return sale(s, needle); });
+            collect(hits, book.booked(caller), [&](const Json* s) { return sale(*s, needle); });
             if (seesStaffPages(caller)) {
                 collect(hits, store.rows("users"), [&](const Json* u) {
                     return member(*u, store.membership(*u, org), needle);

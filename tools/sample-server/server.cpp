@@ -131,10 +131,17 @@ void SampleServer::missingHandler(const QHttpServerRequest& request, QTcpSocket*
     write(responder, failure(404, "No encontrado"));
 }
 
-Reply SampleServer::dispatch(const Request& request) {
+Reply SampleServer::dispatch(Request request) {
     const std::pair key{request.method, request.path};
     const auto open = _public.find(key);
-    const auto guarded = _private.find(key);
+    auto guarded = _private.find(key);
+    const qsizetype slash = request.path.lastIndexOf(QLatin1Char('/'));
+    if (open == _public.end() && guarded == _private.end() && slash > 0 &&
+        slash + 1 < request.path.size()) {
+        guarded =
+            _private.find({request.method, request.path.left(slash) + QStringLiteral("/{id}")});
+        request.pathArgument = request.path.mid(slash + 1);
+    }
     if (open == _public.end() && guarded == _private.end())
         return failure(404, "No encontrado");
     if (!request.bodyIsJson)
@@ -177,4 +184,21 @@ std::variant<Caller, Reply> SampleServer::identify(const Request& request) const
     else if (caller.staff && !_store.rows("organizations").empty())
         caller.organization = _store.rows("organizations").front();
     return caller;
+}
+
+QString folded(const QString& text) {
+    const QString decomposed = text.toLower().normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out;
+}
+
+bool matches(const QString& needle, std::initializer_list<std::string> values) {
+    for (const std::string& value : values)
+        if (!value.empty() && folded(QString::fromStdString(value)).contains(needle))
+            return true;
+    return false;
 }

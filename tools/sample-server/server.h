@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,8 +25,10 @@ struct Caller {
     std::string role() const; // the company role, empty without membership
 };
 
-// Routes by exact method and path. Public routes see the bare request; the others first get a
-// live bearer token and the company of "x-organization-id" (else the user's default company).
+// Routes by exact method and path; a path ending in "/{id}" takes any last segment in its
+// place, given to the handler as the request's pathArgument. Public routes see the bare request;
+// the others first get a live bearer token and the company of "x-organization-id" (else the user's
+// default company).
 class SampleServer : public QAbstractHttpServer {
 public:
     using PublicHandler = std::function<Reply(const Request&)>;
@@ -43,7 +46,7 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    Reply dispatch(const Request& request);
+    Reply dispatch(Request request);
     // The caller, or the failure that stops the request.
     std::variant<Caller, Reply> identify(const Request& request) const;
 
@@ -59,3 +62,7 @@ QString bearerToken(const Request& request);
 bool isPlatformStaff(const Json& user);
 // "Name Last name", else the user name.
 std::string displayName(const Json& user);
+// Lower case without accents, so "azucar" finds "Azúcar".
+QString folded(const QString& text);
+// Whether a folded needle is in any of the values.
+bool matches(const QString& needle, std::initializer_list<std::string> values);

@@ -1,0 +1,398 @@
+#include "sales.h"
+
+#include "amounts.h"
+#include "pricing.h"
+#include "server.h"
+#include "store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+// A generator of its own, so that the history is the same on every platform and every run.
+class Dice {
+public:
+    explicit Dice(std::uint64_t seed) : _state(seed) {}
+
+    long long below(long long n) { return n > 0 ? static_cast<long long>(next() % n) : 0; }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T> const T& pick(const std::vector<T>& from) {
+        return from[std::size_t(below(static_cast<long long>(from.size())))];
+    }
+
+private:
+    std::uint64_t next() { // splitmix64
+        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t _state;
+};
+
+const std::vector<std::string> cancelReasons = {
+    "Error en el cobro.", "El cliente devolvió el producto.", "Venta registrada dos veces.",
+    "Se marcó un producto equivocado.", "El cliente desistió de la compra."};
+const std::vector<std::string> saleNotes = {"Cliente pide factura a nombre de la empresa.",
+                                            "Entregar por la tarde.", "Para llevar.",
+                                            "Pedido por WhatsApp.", "Pagó con billete de 200."};
+const std::vector<std::string> payers = {"Juan Mamani Quispe",   "Patricia Choque",
+                                         "Luis Fernández Rojas", "Gabriela Apaza",
+                                         "Marco Antonio Ticona", "Daniela Villca"};
+const std::vector<std::string> banks = {"BNB", "BMSC", "BUN", "BCP", "BISA", "BEC"};
+
+struct DiscountCode {
+    const char* code;
+    long long percent;      // of the subtotal, else
+    std::int64_t fixedCent; // a fixed amount in cents
+};
+const std::vector<DiscountCode> discountCodes = {
+    {"BIENVENIDA10", 10, 0}, {"CLIENTE5", 0, 500}, {"ILLIMANI15", 15, 0}};
+
+// How often each method pays a cash sale, where the company takes it.
+const std::vector<std::pair<std::string, int>> methodWeights = {
+    {"CASH", 45}, {"QR", 20}, {"CARD", 14}, {"BANK_TRANSFER", 7}, {"OTHER", 4}, {"MIXED", 10}};
+
+constexpr std::int64_t cent = 1000; // in amounts::moneyScale units
+constexpr std::int64_t boliviano = 100 * cent;
+
+// An exact amount as a JSON number that reads back to the same amount.
+Json number(std::int64_t amount, bool isQuantity = false) {
+    return Json::parse(isQuantity ? amounts::quantity(amount) : amounts::exactMoney(amount));
+}
+
+std::int64_t roundedUp(std::int64_t amount, std::int64_t step) {
+    return (amount + step - 1) / step * step;
+}
+
+bool has(const Json& list, const std::string& value) {
+    return list.is_array() && std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string isoText(const QDateTime& moment) {
+    return moment.toString(Qt::ISODateWithMs).toStdString();
+}
+
+struct Person {
+    const Json* user = nullptr;
+    const Json* membership = nullptr;
+};
+
+// What a company's history is made from, in file order.
+struct Company {
+    const Json* organization = nullptr;
+    long long id = 0;
+    std::vector<Person> sellers;
+    std::vector<std::string> supervisors; // who may cancel and correct
+    std::vector<const Json*> branches;
+    std::vector<const Json*> products;
+    const Json* walkIn = nullptr;
+    std::vector<const Json*> customers; // named ones
+    std::vector<std::string> methods;   // for a cash sale, MIXED included where it is on
+
+    Company(const Store& store, const Json& org) : organization(&org), id(row::id(org)) {
+        for (const Json* user : store.rows("users")) {
+            const Json* m = store.membership(*user, id);
+            const std::string role = m ? row::text(*m, "role") : "";
+            if (!m || role == "VIEWER" || isPlatformStaff(*user) ||
+                row::value(*user, "must_change_password") == true)
+                continue;
+            sellers.push_back({user, m});
+            if (role != "SELLER")
+                supervisors.push_back(displayName(*user));
+        }
+        branches = store.rows("branches", id);
+        for (const Json* p : store.rows("products", id))
+            if (row::value(*p, "enabled") != false)
+                products.push_back(p);
+        for (const Json* c : store.rows("customers", id)) {
+            if (row::value(*c, "is_walk_in") == true)
+                walkIn = c;
+            else
+                customers.push_back(c);
+        }
+        const Json accepted = row::value(org, "payment_methods");
+        for (const auto& [method, weight] : methodWeights)
+            if (has(accepted, method) ||
+                (method == "MIXED" && has(row::value(org, "features"), "MIXED_PAYMENTS")))
+                methods.push_back(method);
+    }
+
+    bool offers(const char* feature) const {
+        return has(row::value(*organization, "features"), feature);
+    }
+};
+
+// A sale as the till would post it, and what happened to it afterwards.
+struct Plan {
+    Person seller;
+    Json body;
+    std::string discountCode;
+    Json qrCharge;                    // filled in once the sale has its id
+    Json corrections = Json::array(); // of the payment method
+    Json cancellation;                // {"at", "by", "reason"}, or null
+    std::string dueDate;
+};
+
+Json madeUpLine(Dice& dice, const Store& store, const Company& company, const Json& product) {
+    Json line = {{"product_id", row::id(product)}};
+    std::vector<const Json*> variants;
+    if (const auto listed = product.find("variants"); listed != product.end() && listed->is_array())
+        for (const auto& v : *listed)
+            if (row::value(v, "enabled") != false)
+                variants.push_back(&v);
+    if (!variants.empty())
+        line["variant_id"] = row::id(*dice.pick(variants));
+    const Json* unit = store.find("units", row::integer(product, "unit_id"), company.id);
+    // Weighed goods in steps of 5 g, from a quarter kilo to three kilos.
+    const std::int64_t quantity = unit && row::value(*unit, "allows_decimals") == true
+                                      ? (50 + dice.below(551)) * 5
+                                      : (1 + dice.below(dice.chance(30) ? 6 : 2)) * 1000;
+    line["quantity"] = number(quantity, true);
+    Json modifiers = Json::array();
+    for (const auto& link : row::value(product, "modifier_groups")) {
+        const Json* group =
+            store.find("modifier_groups", row::integer(link, "group_id"), company.id);
+        std::vector<const Json*> options =
+            group ? pricing::optionsOf(*group) : std::vector<const Json*>();
+        const long long least = row::integer(link, "min_select");
+        const long long most = std::min<long long>(row::integer(link, "max_select", least),
+                                                   static_cast<long long>(options.size()));
+        for (long long count = least + dice.below(std::max(0LL, most - least) + 1);
+             count > 0 && !options.empty(); --count) {
+            const auto chosen =
+                options.begin() + dice.below(static_cast<long long>(options.size()));
+            modifiers.push_back({{"option_id", row::id(**chosen)}, {"quantity", 1}});
+            options.erase(chosen);
+        }
+    }
+    if (!modifiers.empty())
+        line["modifiers"] = modifiers;
+    return line;
+}
+
+// The parts of a mixed payment: whole bolivianos but for the last, which takes what is left.
+Json mixedParts(Dice& dice, const Company& company, std::int64_t total) {
+    std::vector<std::string> methods;
+    for (const std::string& m : company.methods)
+        if (m != "MIXED")
+            methods.push_back(m);
+    Json parts = Json::array();
+    std::int64_t left = total;
+    const long long count = methods.size() > 2 && dice.chance(25) ? 3 : 2;
+    // Each part by another method.
+    const auto method = [&] {
+        const auto chosen = methods.begin() + dice.below(static_cast<long long>(methods.size()));
+        std::string taken = *chosen;
+        methods.erase(chosen);
+        return taken;
+    };
+    for (long long i = 0; i + 1 < count && left >= 2 * boliviano; ++i) {
+        const std::int64_t amount = (1 + dice.below(left / boliviano - 1)) * boliviano;
+        parts.push_back({{"method", method()}, {"amount", number(amount)}});
+        left -= amount;
+    }
+    parts.push_back({{"method", method()}, {"amount", number(left)}});
+    return parts;
+}
+
+std::string weightedMethod(Dice& dice, const std::vector<std::string>& methods) {
+    int sum = 0;
+    for (const auto& [method, weight] : methodWeights)
+        if (std::find(methods.begin(), methods.end(), method) != methods.end())
+            sum += weight;
+    long long roll = dice.below(sum);
+    for (const auto& [method, weight] : methodWeights)
+        if (std::find(methods.begin(), methods.end(), method) != methods.end() &&
+            (roll -= weight) < 0)
+            return method;
+    return "CASH";
+}
+
+std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
+                         const QDateTime& at, const QDateTime& now) {
+    Plan out;
+    out.seller = dice.pick(company.sellers);
+    const long long ownBranch = row::integer(*out.seller.membership, "branch_id");
+    const Json* branch =
+        ownBranch ? store.find("branches", ownBranch, company.id) : dice.pick(company.branches);
+    if (!branch)
+        return std::nullopt;
+    Json& body = out.body;
+    body["branch_id"] = row::id(*branch);
+    for (const Json* w : store.rows("warehouses", company.id))
+        if (row::value(*w, "allows_sales") != false &&
+            row::integer(*w, "branch_id") == row::id(*branch) && !body.contains("warehouse_id"))
+            body["warehouse_id"] = row::id(*w);
+    for (const Json* r : store.rows("cash_registers", company.id))
+        if (row::integer(*r, "branch_id") == row::id(*branch) && !body.contains("cash_register_id"))
+            body["cash_register_id"] = row::id(*r);
+    if (!body.contains("warehouse_id"))
+        return std::nullopt;
+
+    std::vector<const Json*> products = company.products;
+    body["items"] = Json::array();
+    std::int64_t subtotal = 0;
+    for (long long n = 1 + dice.below(dice.chance(15) ? 4 : 2); n > 0 && !products.empty(); --n) {
+        const auto product = products.begin() + dice.below(static_cast<long long>(products.size()));
+        Json line = madeUpLine(dice, store, company, **product);
+        products.erase(product);
+        try {
+            subtotal += pricing::priceLine(store, company.id, line, body["items"].size()).total;
+            body["items"].push_back(std::move(line));
+        } catch (const pricing::Refused&) {
+            // a catalog entry the till could not sell either
+        }
+    }
+    if (body["items"].empty())
+        return std::nullopt;
+
+    const long long termRoll = dice.below(100);
+    std::string term = "CASH";
+    if (termRoll < 12 && !company.customers.empty())
+        term = "CREDIT";
+    else if (termRoll < 16 && company.offers("STAFF"))
+        term = "PAYROLL";
+    body["payment_term"] = term;
+    if (term == "CREDIT") {
+        body["customer_id"] = row::id(*dice.pick(company.customers));
+        out.dueDate = businessDay(at).addDays(30).toString(Qt::ISODate).toStdString();
+    } else if (term == "PAYROLL") {
+        body["worker_id"] = row::id(*dice.pick(company.sellers).user);
+    } else if (!company.customers.empty() && dice.chance(40)) {
+        body["customer_id"] = row::id(*dice.pick(company.customers));
+    } else if (company.walkIn) {
+        body["customer_id"] = row::id(*company.walkIn);
+    }
+
+    std::int64_t discount = 0;
+    if (term == "CASH" && company.offers("DISCOUNT_CODES") && dice.chance(10)) {
+        const DiscountCode& code = dice.pick(discountCodes);
+        out.discountCode = code.code;
+        discount = std::min(
+            subtotal, code.percent ? amounts::toCent(amounts::times(subtotal, code.percent * 10))
+                                   : code.fixedCent * cent);
+    } else if (dice.chance(5)) {
+        discount = subtotal % boliviano; // the cents let go
+    }
+    if (discount > 0)
+        body["discount"] = number(discount);
+    const std::int64_t total = subtotal - discount;
+
+    std::string method = term == "CASH" ? weightedMethod(dice, company.methods) : "CASH";
+    if (method == "MIXED" && total < 2 * boliviano)
+        method = "CASH";
+    body["payment_method"] = method;
+    if (method == "MIXED") {
+        body["payments"] = mixedParts(dice, company, total);
+        std::int64_t cash = 0;
+        for (const auto& part : body["payments"])
+            if (part["method"] == "CASH")
+                cash += *amounts::fromJson(part["amount"], amounts::moneyScale);
+        body["paid_amount"] = number(total - cash + roundedUp(cash, 10 * boliviano));
+    } else if (method == "CASH" && term == "CASH") {
+        const std::vector<std::int64_t> steps = {cent, cent, 10 * boliviano, 50 * boliviano,
+                                                 100 * boliviano};
+        body["paid_amount"] = number(roundedUp(total, dice.pick(steps)));
+    } else if (term == "CASH") {
+        body["paid_amount"] = number(total);
+    }
+    if (dice.chance(8))
+        body["notes"] = dice.pick(saleNotes);
+
+    const auto later = [&](long long leastMinutes, long long mostMinutes) {
+        return at.addSecs(60 * (leastMinutes + dice.below(mostMinutes - leastMinutes + 1)));
+    };
+    if (term == "CASH" && method != "MIXED" && dice.chance(5) && !company.supervisors.empty()) {
+        std::vector<std::string> others;
+        for (const std::string& m : company.methods)
+            if (m != "MIXED" && m != method)
+                others.push_back(m);
+        const QDateTime when = later(10, 180);
+        if (!others.empty() && when < now)
+            out.corrections.push_back({{"created", isoText(when)},
+                                       {"created_by", dice.pick(company.supervisors)},
+                                       {"from_method", dice.pick(others)},
+                                       {"to_method", method}});
+    }
+    if (method == "QR" && out.corrections.empty()) {
+        const QDateTime paid = at.addSecs(20 + dice.below(100));
+        out.qrCharge = {{"environment", "TEST"},
+                        {"amount", amounts::money(total)},
+                        {"paid_at", isoText(paid)},
+                        {"payer_name", dice.pick(payers)},
+                        {"payer_bank_code", dice.pick(banks)},
+                        {"payer_account", "****" + std::to_string(1000 + dice.below(9000))},
+                        {"bank_transaction_id", std::to_string(80000000 + dice.below(10000000))}};
+    }
+    if (dice.chance(6) && !company.supervisors.empty()) {
+        const QDateTime when = later(5, 240);
+        if (when < now)
+            out.cancellation = {{"at", isoText(when)},
+                                {"by", dice.pick(company.supervisors)},
+                                {"reason", dice.pick(cancelReasons)}};
+    }
+    return out;
+}
+
+} // namespace
+
+SalesBook::SalesBook(const Store& store) : _store(store) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const Json* organization : store.rows("organizations"))
+        makeHistory(*organization, now);
+}
+
+void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
+    const Company company(_store, organization);
+    if (company.sellers.empty() || company.branches.empty() || company.products.empty())
+        return;
+    Dice dice(std::uint64_t(company.id) * 7919);
+    constexpr int opens = 8 * 3600;
+    constexpr int hours = 13 * 3600;
+    const QDate today = businessDay(now);
+    for (QDate day = today.addMonths(-3); day <= today; day = day.addDays(1)) {
+        std::vector<int> seconds(std::size_t(2 + dice.below(4) + (day.dayOfWeek() >= 5 ? 1 : 0)));
+        for (int& s : seconds)
+            s = opens + int(dice.below(hours));
+        std::sort(seconds.begin(), seconds.end());
+        const QDateTime midnight = businessMoment(day, QTime(0, 0));
+        for (const int s : seconds) {
+            QDateTime at = midnight.addSecs(s);
+            if (day == today) // today's sales fit in the hours before the start
+                at = midnight.addMSecs(std::max<qint64>(0, midnight.msecsTo(now) - 60'000) *
+                                       (s - opens) / hours);
+            std::optional<Plan> planned = plan(dice, _store, company, at, now);
+            if (!planned)
+                continue;
+            Caller seller;
+            seller.user = planned->seller.user;
+            seller.membership = planned->seller.membership;
+            seller.organization = &organization;
+            auto built = build(planned->body, seller, at);
+            if (!std::holds_alternative<Json>(built))
+                continue; // the plan and the till disagree; leave the sale out
+            Json& sale = std::get<Json>(built);
+            if (!planned->dueDate.empty())
+                sale["due_date"] = planned->dueDate;
+            if (!planned->discountCode.empty())
+                sale["discount_code"] = planned->discountCode;
+            if (planned->qrCharge.is_object()) {
+                planned->qrCharge["transaction_id"] =
+                    "QR-" + std::to_string(company.id) + "-" + std::to_string(row::id(sale));
+                sale["qr_charge"] = planned->qrCharge;
+            }
+            sale["payment_corrections"] = planned->corrections;
+            if (const Json& cancel = planned->cancellation; cancel.is_object()) {
+                sale["status"] = "CANCELLED";
+                sale["cancelled_at"] = cancel["at"];
+                sale["cancelled_by"] = cancel["by"];
+                sale["cancel_reason"] = cancel["reason"];
+            }
+            _sales.push_back({company.id, at, false, std::move(sale)});
+        }
+    }
+}
