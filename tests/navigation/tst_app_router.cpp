@@ -1,4 +1,5 @@
 #include "core/json/json_value.h"
+#include "features/sales/sale_detail_screen.h"
 #include "features/shell/frame/more_screen.h"
 #include "features/shell/gate/coming_soon.h"
 #include "features/shell/gate/route_gate.h"
@@ -169,14 +170,6 @@ private slots:
                                                 << "QrChargesScreen"
                                                 << "Cobros QR" << 0LL << false << ""
                                                 << "Cobros QR";
-        QTest::newRow("sale") << "/dashboard/ventas/42"
-                              << "SaleDetailScreen"
-                              << "Ventas" << 42LL << false << ""
-                              << "Venta";
-        QTest::newRow("sale with letters") << "/dashboard/ventas/abc"
-                                           << "SaleDetailScreen"
-                                           << "Ventas" << 0LL << false << ""
-                                           << "Venta";
         QTest::newRow("customer") << "/dashboard/clientes/15"
                                   << "CustomerAccountScreen"
                                   << "Clientes" << 15LL << false << ""
@@ -255,6 +248,24 @@ private slots:
         app.router().go(QStringLiteral("/dashboard/mas"));
         QTRY_VERIFY(qobject_cast<MoreScreen*>(screenOf(view)));
         QCOMPARE(navigation::titleFor(app.router().location().path()), QStringLiteral("Más"));
+    }
+
+    // A sale's page takes the path's id as a number, 0 when it is none.
+    void theSaleDetailIsPluggedIn_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("sale") << "/dashboard/ventas/42" << 42LL;
+        QTest::newRow("sale with letters") << "/dashboard/ventas/abc" << 0LL;
+    }
+    void theSaleDetailIsPluggedIn() {
+        QFETCH(QString, location);
+        QFETCH(qint64, id);
+        App app(true);
+        RouterView view(app.container.read(navigation::routerProvider));
+        app.router().go(location);
+        QTRY_VERIFY(qobject_cast<SaleDetailScreen*>(screenOf(view)));
+        QCOMPARE(static_cast<SaleDetailScreen*>(screenOf(view))->saleId(), id);
+        QCOMPARE(navigation::titleFor(app.router().location().path()), QStringLiteral("Venta"));
     }
 
     void everyCataloguePathHasAScreen() {

@@ -52,6 +52,7 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     json::Value value = json::Value::object();
     value["id"] = *id;
     value["name"] = nameOf(world->setup.companies, *id).toStdString();
+    value["currency"] = world->setup.currency.toStdString();
     co_return Company::fromJson(value);
 }
 

@@ -43,6 +43,7 @@ public:
         std::optional<MyProfile> profile;
         QList<CompanySummary> companies;
         qint64 company = 1;
+        QString currency = QStringLiteral("BOB");
         QSize window{390, 844};
     };
 

@@ -90,7 +90,7 @@ const QList<ScreenRow>& screenRows() {
 
 const QList<DetailRoute>& detailRoutes() {
     static const QList<DetailRoute> routes{
-        {recordPattern(paths::sales()), paths::sales(), QStringLiteral("SaleDetailScreen"),
+        {paths::saleDetailPattern(), paths::sales(), QStringLiteral("SaleDetailScreen"),
          QStringLiteral("Venta")},
         {recordPattern(paths::customers()), paths::customers(),
          QStringLiteral("CustomerAccountScreen"), QStringLiteral("Cliente")},

@@ -119,6 +119,9 @@ QString serverStatus() {
 QString saleDetail(qint64 id) {
     return record(sales(), id);
 }
+QString saleDetailPattern() {
+    return sales() + QStringLiteral("/:id");
+}
 QString customerAccount(qint64 id) {
     return record(customers(), id);
 }

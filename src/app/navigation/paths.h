@@ -46,6 +46,8 @@ QString serverStatus();
 
 // The pages of one record.
 QString saleDetail(qint64 id);
+// The route of every sale's page, "/dashboard/ventas/:id".
+QString saleDetailPattern();
 QString customerAccount(qint64 id);
 QString cashReport(qint64 id);
 QString worker(qint64 id);

@@ -30,6 +30,8 @@ AlertStrip::AlertStrip(Options options, QWidget* parent) : QWidget(parent) {
     auto* message = new TextBlock(options.message);
     message->setTextStyle(typography::footnote);
     message->setColor(theme::ColorRole::mutedForeground);
+    // A title alone stays centred beside the icon.
+    message->setVisible(!options.message.isEmpty());
     texts->addWidget(message);
     row->addLayout(texts, 1);
 

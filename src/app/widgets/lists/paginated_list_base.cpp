@@ -50,14 +50,6 @@ QWidget* pageErrorRow(const QString& message, std::function<void()> onRetry) {
     return row;
 }
 
-QList<QKeySequence> refreshKeys() {
-    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
-        if (!keys.contains(key))
-            keys << key;
-    return keys;
-}
-
 } // namespace
 
 PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedPresenter present,
@@ -104,7 +96,7 @@ PaginatedListBase::PaginatedListBase(ErasedFetch fetch, ErasedPresenter present,
 
     _refresh = new QAction(QStringLiteral("Actualizar"), this);
     _refresh->setObjectName(QStringLiteral("refreshAction"));
-    _refresh->setShortcuts(refreshKeys());
+    _refresh->setShortcuts(RefreshIndicator::keys());
     _refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(_refresh, &QAction::triggered, this, &PaginatedListBase::_refreshFromAction);
     addAction(_refresh);

@@ -30,6 +30,14 @@ RefreshIndicator::RefreshIndicator(QWidget* parent) : QWidget(parent) {
     });
 }
 
+QList<QKeySequence> RefreshIndicator::keys() {
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)})
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
 QSize RefreshIndicator::sizeHint() const {
     return QSize(diameter + 2 * shadowRoom, diameter + 2 * shadowRoom);
 }

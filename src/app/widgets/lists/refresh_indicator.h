@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -13,6 +15,9 @@ public:
     static constexpr int diameter = 40;
     static constexpr int arc = 20;
     static constexpr qreal stroke = 2.5;
+
+    // The keys that stand for the pull to refresh on the desktop: F5, Ctrl+R and the platform's.
+    static QList<QKeySequence> keys();
 
     QSize sizeHint() const override;
 
