@@ -203,6 +203,27 @@ private slots:
         const int barRight = narrowWidth - 12 - 64 - 10;
         click(window, QPoint(12 + (barRight - 12) * 7 / 8, windowHeight - 12 - 32));
         save(window, QStringLiteral("more-narrow-") + mode);
+        // "Ventas", the second slot: the sales history pages in from the server.
+        click(window, QPoint(12 + (barRight - 12) * 3 / 8, windowHeight - 12 - 32));
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /sales 200"); }, 20000),
+                 serverLog.constData());
+        QTest::qWait(400);
+        save(window, QStringLiteral("sales-narrow-") + mode);
+        resize(window, wideWidth);
+        save(window, QStringLiteral("sales-wide-") + mode);
+        // The newest sale, the first tile under the filters, opens in its sheet.
+        click(window, QPoint(wideWidth / 2 + 100, 328));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         serverSaw(QByteArray());
+                         return serverLog.contains("\nGET /sales/");
+                     },
+                     20000),
+                 serverLog.constData());
+        QTest::qWait(600);
+        save(window, QStringLiteral("sale-sheet-wide-") + mode);
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTest::qWait(400);
 
         signOut(window);
         if (QTest::currentTestFailed())

@@ -40,6 +40,14 @@ constexpr qreal titleLineHeight = 1.3;
 constexpr qreal titleShare = 0.55; // of the row, next to a value
 } // namespace row
 
+namespace tile {
+constexpr int padX = 16;
+constexpr int padY = 12;
+constexpr int badgeGap = 8;
+constexpr int lineGap = 2;
+constexpr int valueGap = 12;
+} // namespace tile
+
 namespace card {
 constexpr int pad = 14;
 constexpr int tile = 40;
@@ -151,6 +159,17 @@ void paintSurface(QPainter& painter, const QRectF& box, qreal radius, const Surf
     }
 }
 
+// The card of a row or tile with its state painted, under the list's gap; the painter is saved
+// and set for the parts on it.
+QRect beginCard(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                const ItemView* view, const theme::AppTheme& t) {
+    const QRect card = option.rect.adjusted(0, 0, 0, -PaginatedListBase::rowGap);
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintSurface(painter, card, ListSection::radius, surfaceOf(view, option, index), t);
+    return card;
+}
+
 const ItemLook& lookOf(const QModelIndex& index) {
     return static_cast<const ItemModel*>(index.model())->lookAt(index.row());
 }
@@ -195,10 +214,7 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                             const QModelIndex& index) const {
     const theme::AppTheme& t = theme::current();
     const ItemLook& look = lookOf(index);
-    const QRect card = option.rect.adjusted(0, 0, 0, -PaginatedListBase::rowGap);
-    painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    paintSurface(*painter, card, ListSection::radius, surfaceOf(_view, option, index), t);
+    const QRect card = beginCard(*painter, option, index, _view, t);
 
     // Inside the row's margins, as its layout places each part.
     const int top = card.top() + row::padY;
@@ -257,6 +273,77 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
              QRectF(left, columnTop + titleHeight + row::subtitleGap, textWidth,
                     boxHeight(subtitleStep)),
              subtitleStep, look.subtitle);
+    painter->restore();
+}
+
+ItemTileDelegate::ItemTileDelegate(ItemView* view) : QAbstractItemDelegate(view), _view(view) {}
+
+int ItemTileDelegate::tileHeight() {
+    const int lines = boxHeight(lineSpacing(itemFont(ItemText::price))) +
+                      boxHeight(lineSpacing(itemFont(ItemText::title))) +
+                      boxHeight(lineSpacing(itemFont(ItemText::caption))) + 2 * tile::lineGap;
+    return lines + 2 * tile::padY;
+}
+
+QSize ItemTileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), tileHeight() + PaginatedListBase::rowGap);
+}
+
+void ItemTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const theme::AppTheme& t = theme::current();
+    const ItemLook& look = lookOf(index);
+    const QRect card = beginCard(*painter, option, index, _view, t);
+
+    const int top = card.top() + tile::padY;
+    const int inner = card.height() - 2 * tile::padY;
+    const int left = card.left() + tile::padX;
+    int right = card.left() + card.width() - tile::padX;
+    const QColor muted = t.scheme.mutedForeground;
+
+    if (!look.value.isEmpty()) {
+        const QFont value = itemFont(ItemText::price);
+        const qreal step = lineSpacing(value);
+        const qreal width = theme::tabularAdvance(value, look.value);
+        const int height = boxHeight(step);
+        const QRectF box(right - width, centredTop(top, inner, height), width, height);
+        drawLine(*painter, value, look.struckValue ? muted : t.scheme.foreground, box, step,
+                 look.value, Qt::AlignRight, true);
+        if (look.struckValue) {
+            const qreal y = box.center().y();
+            painter->setPen(QPen(muted, 1.2));
+            painter->drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        }
+        right -= qCeil(width) + tile::valueGap;
+    }
+
+    const QFont title = itemFont(ItemText::price); // the record's own code, semibold
+    const QFont subtitle = itemFont(ItemText::title);
+    const QFont caption = itemFont(ItemText::caption);
+    const int titleHeight = boxHeight(lineSpacing(title));
+    const int subtitleHeight = boxHeight(lineSpacing(subtitle));
+    const int captionHeight = boxHeight(lineSpacing(caption));
+    int y =
+        centredTop(top, inner, titleHeight + subtitleHeight + captionHeight + 2 * tile::lineGap);
+
+    // The badge follows the title, which gives up width to it rather than hide it.
+    const QSize badge = look.badge.isEmpty() ? QSize() : Badge::sizeFor(look.badge);
+    const int badgeRoom = badge.isValid() ? badge.width() + tile::badgeGap : 0;
+    const qreal titleWidth = std::min<qreal>(QFontMetricsF(title).horizontalAdvance(look.title),
+                                             qMax(0, right - left - badgeRoom));
+    drawLine(*painter, title, look.destructive ? t.scheme.destructive : t.scheme.foreground,
+             QRectF(left, y, titleWidth + 1, titleHeight), lineSpacing(title), look.title);
+    if (badge.isValid()) {
+        const QRect box(left + qCeil(titleWidth) + tile::badgeGap,
+                        centredTop(y, titleHeight, badge.height()), badge.width(), badge.height());
+        Badge::paint(*painter, box, look.badge, look.badgeVariant);
+    }
+    y += titleHeight + tile::lineGap;
+    drawLine(*painter, subtitle, t.scheme.foreground, QRectF(left, y, right - left, subtitleHeight),
+             lineSpacing(subtitle), look.subtitle);
+    y += subtitleHeight + tile::lineGap;
+    drawLine(*painter, caption, muted, QRectF(left, y, right - left, captionHeight),
+             lineSpacing(caption), look.caption);
     painter->restore();
 }
 

@@ -35,6 +35,25 @@ private:
     ItemView* _view;
 };
 
+// Paints an ItemLook as a record tile on its card: the title in semibold with the badge after
+// it, the subtitle on one line, the caption in small type, and the value at the right in
+// semibold equal-width figures (struck through and muted when it no longer counts).
+class ItemTileDelegate : public QAbstractItemDelegate {
+    Q_OBJECT
+public:
+    explicit ItemTileDelegate(ItemView* view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The card's height, without the gap under it.
+    static int tileHeight();
+
+private:
+    ItemView* _view;
+};
+
 // Paints an ItemLook as a product card of the sale grid: the glyph tile and badge at the top,
 // the name on up to two lines, the subtitle, and the price at the foot in equal-width figures.
 class ItemCardDelegate : public QAbstractItemDelegate {

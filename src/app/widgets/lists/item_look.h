@@ -10,13 +10,16 @@
 struct ItemLook {
     QString title;
     QString subtitle{};
-    QString value{}; // already formatted: an amount, a count, a date
+    QString value{};   // already formatted: an amount, a count, a date
+    QString caption{}; // tiles: a small third line under the subtitle
     char32_t icon = 0;
     theme::ThemeColor iconColor = QColor::fromRgba(0xFF0A84FF);
     QString badge{};
     Badge::Variant badgeVariant = Badge::Variant::secondary;
     bool chevron = true; // rows only
     bool destructive = false;
+    // Tiles: an amount that no longer counts, struck through in the muted colour.
+    bool struckValue = false;
 
     bool operator==(const ItemLook&) const = default;
 };

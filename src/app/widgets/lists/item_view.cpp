@@ -32,6 +32,8 @@ ItemView::ItemView(ItemModel* model, ItemForm form, QScrollArea* area, QWidget* 
         setFlow(QListView::LeftToRight);
         setWrapping(true);
         setItemDelegate(new ItemCardDelegate(this));
+    } else if (form == ItemForm::tiles) {
+        setItemDelegate(new ItemTileDelegate(this));
     } else {
         setItemDelegate(new ItemRowDelegate(this));
     }

@@ -7,7 +7,9 @@ class ItemModel;
 class QScrollArea;
 
 // How a long list shows its items: rows one under the other, or product cards in a grid.
-enum class ItemForm { rows, cards };
+// rows: settings-like rows; tiles: records of a history (a sale, a movement) with three lines
+// and an amount; cards: the product grid.
+enum class ItemForm { rows, tiles, cards };
 
 // The QListView of a paged list. It never scrolls by itself: it is as tall as its items and
 // stands in the list's scroll area between the header and the end row, so both scroll with
