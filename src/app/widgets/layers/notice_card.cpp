@@ -51,7 +51,9 @@ char32_t iconOf(NoticeKind kind) {
 
 } // namespace
 
-NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) {
+NoticeCard::NoticeCard(const Notice& notice, std::function<void()> onClose,
+                       std::function<void()> onAction, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("noticeCard"));
     setAccessibleName(notice.title);
     auto* column = new QVBoxLayout(this);
@@ -86,17 +88,26 @@ NoticeCard::NoticeCard(const Notice& notice, QWidget* parent) : QWidget(parent) 
 
     if (notice.action) {
         auto* act = noFocusButton(notice.action->label, QStringLiteral("noticeAction"), "primary");
-        connect(act, &QPushButton::clicked, this, &NoticeCard::actionClicked);
+        connect(act, &QPushButton::clicked, this, [onAction] {
+            if (onAction)
+                onAction();
+        });
         column->addWidget(act);
         column->addSpacing(6);
         auto* close =
             noFocusButton(QStringLiteral("Cerrar"), QStringLiteral("noticeClose"), "ghost");
-        connect(close, &QPushButton::clicked, this, &NoticeCard::closeClicked);
+        connect(close, &QPushButton::clicked, this, [onClose] {
+            if (onClose)
+                onClose();
+        });
         column->addWidget(close);
     } else {
         auto* accept =
             noFocusButton(QStringLiteral("Aceptar"), QStringLiteral("noticeAccept"), "primary");
-        connect(accept, &QPushButton::clicked, this, &NoticeCard::closeClicked);
+        connect(accept, &QPushButton::clicked, this, [onClose] {
+            if (onClose)
+                onClose();
+        });
         column->addWidget(accept);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "widgets/layers/notice.h"
 
 #include <QWidget>
@@ -10,9 +12,7 @@
 class NoticeCard : public QWidget {
     Q_OBJECT
 public:
-    explicit NoticeCard(const Notice& notice, QWidget* parent = nullptr);
-
-signals:
-    void closeClicked();
-    void actionClicked();
+    // onClose: "Aceptar" or "Cerrar"; onAction: the notice's own action.
+    NoticeCard(const Notice& notice, std::function<void()> onClose, std::function<void()> onAction,
+               QWidget* parent = nullptr);
 };

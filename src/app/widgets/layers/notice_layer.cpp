@@ -27,7 +27,8 @@ bool closesNotice(int key) {
 
 } // namespace
 
-NoticeLayer::NoticeLayer() : Layer(Tier::notice) {
+NoticeLayer::NoticeLayer(std::function<void()> onClose, std::function<void()> onAction)
+    : Layer(Tier::notice), _onClose(std::move(onClose)), _onAction(std::move(onAction)) {
     setObjectName(QStringLiteral("noticeLayer"));
     setBarrier(QColor(0, 0, 0, 102), false);
     setClosable(false);
@@ -35,9 +36,7 @@ NoticeLayer::NoticeLayer() : Layer(Tier::notice) {
 }
 
 void NoticeLayer::setNotice(const Notice& notice) {
-    auto* card = new NoticeCard(notice);
-    connect(card, &NoticeCard::closeClicked, this, &NoticeLayer::closeRequested);
-    connect(card, &NoticeCard::actionClicked, this, &NoticeLayer::actionRequested);
+    auto* card = new NoticeCard(notice, _onClose, _onAction);
     setPanel(card);
 }
 
@@ -60,7 +59,8 @@ bool NoticeLayer::event(QEvent* event) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && closesNotice(key->key()) && !isClosing())
-            emit closeRequested();
+            if (_onClose)
+                _onClose();
         event->accept();
         return true;
     }

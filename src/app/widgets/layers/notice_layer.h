@@ -10,16 +10,13 @@
 class NoticeLayer : public layers::Layer {
     Q_OBJECT
 public:
-    NoticeLayer();
+    // onClose: the notice is to close (its button or a key); onAction: its action was chosen.
+    NoticeLayer(std::function<void()> onClose, std::function<void()> onAction);
 
     // Puts the card of this notice in place (it shows with the next appear or open).
     void setNotice(const Notice& notice);
     void appear();
     void disappear(std::function<void()> done);
-
-signals:
-    void closeRequested();
-    void actionRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -27,4 +24,8 @@ protected:
     PanelLook panelLook(qreal progress) const override;
     void paintPanelBackground(QPainter& painter, const QRectF& rect) const override;
     QWidget* focusTarget() override { return this; }
+
+private:
+    std::function<void()> _onClose;
+    std::function<void()> _onAction;
 };

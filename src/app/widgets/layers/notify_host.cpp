@@ -4,6 +4,7 @@
 #include "widgets/layers/notify.h"
 #include "widgets/layers/overlay_stack.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -38,9 +39,17 @@ void NotifyHost::_open() {
         return;
     const bool fresh = !_layer;
     if (fresh) {
-        _layer = new NoticeLayer;
-        connect(_layer, &NoticeLayer::closeRequested, this, &NotifyHost::_dismiss);
-        connect(_layer, &NoticeLayer::actionRequested, this, &NotifyHost::_act);
+        // The layer lives in the window's stack, which may outlast this host.
+        const QPointer<NotifyHost> host = this;
+        _layer = new NoticeLayer(
+            [host] {
+                if (host)
+                    host->_dismiss();
+            },
+            [host] {
+                if (host)
+                    host->_act();
+            });
     }
     _layer->setNotice(_queue.first());
     if (fresh)

@@ -193,7 +193,8 @@ void CalendarMonth::mouseDoubleClickEvent(QMouseEvent* event) {
     const QDate date = dayAt(event->position().toPoint());
     if (isSelectable(date) && event->button() == Qt::LeftButton) {
         setSelected(date);
-        emit activated(date);
+        if (_onActivated)
+            _onActivated(date);
     }
 }
 
@@ -235,7 +236,8 @@ void CalendarMonth::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        emit activated(_selected);
+        if (_onActivated)
+            _onActivated(_selected);
         event->accept();
         return;
     default:

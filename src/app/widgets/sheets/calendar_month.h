@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QWidget>
 
@@ -10,6 +12,11 @@ class CalendarMonth : public QWidget {
     Q_OBJECT
 public:
     CalendarMonth(QDate first, QDate last, QDate today, QDate selected, QWidget* parent = nullptr);
+
+    // A day picked for good: Enter or a double click.
+    void setOnActivated(std::function<void(QDate date)> onActivated) {
+        _onActivated = std::move(onActivated);
+    }
 
     int year() const { return _year; }
     int month() const { return _month; }
@@ -37,8 +44,6 @@ public:
 signals:
     void selectedChanged(QDate date);
     void monthChanged(int year, int month);
-    // A day picked for good: Enter or a double click.
-    void activated(QDate date);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,4 +69,5 @@ private:
     QDate _hovered;
     int _year;
     int _month;
+    std::function<void(QDate)> _onActivated;
 };

@@ -118,8 +118,7 @@ DatePickerDialog::DatePickerDialog(date_picker::Options options, QWidget* parent
     connect(_next, &QPushButton::clicked, _calendar, &CalendarMonth::showNext);
     connect(_calendar, &CalendarMonth::monthChanged, this, &DatePickerDialog::showMonth);
     connect(_calendar, &CalendarMonth::selectedChanged, this, &DatePickerDialog::showSelected);
-    connect(_calendar, &CalendarMonth::activated, this,
-            [this](QDate date) { layers::Layer::finishFrom(this, date); });
+    _calendar->setOnActivated([this](QDate date) { layers::Layer::finishFrom(this, date); });
     connect(_cancel, &QPushButton::clicked, this, [this] { layers::Layer::finishFrom(this); });
     connect(_accept, &QPushButton::clicked, this,
             [this] { layers::Layer::finishFrom(this, selectedDate()); });
