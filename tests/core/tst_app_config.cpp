@@ -33,12 +33,18 @@ private slots:
         QTest::addColumn<QString>("variable");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("fallback");
-        QTest::newRow("api") << "apiUrl" << "TENDAL_API_URL" << "api_url" << AppConfig::defaultApiUrl;
-        QTest::newRow("web") << "webUrl" << "TENDAL_WEB_URL" << "web_url" << AppConfig::defaultWebUrl;
-        QTest::newRow("phone") << "supportPhone" << "TENDAL_SUPPORT_PHONE" << "support_phone"
-                               << AppConfig::defaultSupportPhone;
-        QTest::newRow("chat") << "chatUrl" << "TENDAL_CHAT_URL" << "chat_url"
-                              << AppConfig::defaultChatUrl;
+        QTest::newRow("api") << "apiUrl"
+                             << "TENDAL_API_URL"
+                             << "api_url" << AppConfig::defaultApiUrl;
+        QTest::newRow("web") << "webUrl"
+                             << "TENDAL_WEB_URL"
+                             << "web_url" << AppConfig::defaultWebUrl;
+        QTest::newRow("phone") << "supportPhone"
+                               << "TENDAL_SUPPORT_PHONE"
+                               << "support_phone" << AppConfig::defaultSupportPhone;
+        QTest::newRow("chat") << "chatUrl"
+                              << "TENDAL_CHAT_URL"
+                              << "chat_url" << AppConfig::defaultChatUrl;
     }
     void environmentThenPreferenceThenDefault() {
         QFETCH(QString, setting);

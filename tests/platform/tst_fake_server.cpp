@@ -18,7 +18,8 @@ struct Reply {
 };
 
 QCoro::Task<Reply> send(QNetworkAccessManager* manager, QString method, QUrl url,
-                        QByteArray body = {}, QList<std::pair<QByteArray, QByteArray>> headers = {}) {
+                        QByteArray body = {},
+                        QList<std::pair<QByteArray, QByteArray>> headers = {}) {
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);

@@ -97,15 +97,36 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("term");
         QTest::addColumn<QString>("range");
-        QTest::newRow("nothing") << "" << "" << "" << "" << "";
-        QTest::newRow("credit") << "payment_term=CREDIT" << "" << "" << "CREDIT" << "";
-        QTest::newRow("one day") << "from=2026-03-01" << "" << "" << ""
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("credit") << "payment_term=CREDIT"
+                                << ""
+                                << ""
+                                << "CREDIT"
+                                << "";
+        QTest::newRow("one day") << "from=2026-03-01"
+                                 << ""
+                                 << ""
+                                 << ""
                                  << "2026-03-01..2026-03-01";
-        QTest::newRow("a period") << "from=2026-03-01&to=2026-03-31" << "" << "" << ""
+        QTest::newRow("a period") << "from=2026-03-01&to=2026-03-31"
+                                  << ""
+                                  << ""
+                                  << ""
                                   << "2026-03-01..2026-03-31";
-        QTest::newRow("to alone") << "to=2026-03-31" << "" << "" << "" << "";
+        QTest::newRow("to alone") << "to=2026-03-31"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
         QTest::newRow("everything") << "search=ana&status=CANCELLED&payment_term=CASH&x=1"
-                                    << "ana" << "CANCELLED" << "CASH" << "";
+                                    << "ana"
+                                    << "CANCELLED"
+                                    << "CASH"
+                                    << "";
     }
     void filtersFromTheRoute() {
         QFETCH(QString, query);
@@ -122,8 +143,7 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("plain") << "" << 1
-                               << "page=1 limit=20 sidx=issued_at sord=DESC search=";
+        QTest::newRow("plain") << "" << 1 << "page=1 limit=20 sidx=issued_at sord=DESC search=";
         QTest::newRow("filters, page 3")
             << "search=ana&status=ISSUED&payment_term=CREDIT&from=2026-03-01" << 3
             << "page=3 limit=20 sidx=issued_at sord=DESC search=ana status=ISSUED "
@@ -149,12 +169,22 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<bool>("struck");
         QTest::addColumn<QString>("value");
-        QTest::newRow("cash") << "ISSUED" << "CASH" << "BOB" << "" << false << "Bs 1.250,50";
-        QTest::newRow("credit") << "ISSUED" << "CREDIT" << "BOB" << "Crédito" << false
-                                << "Bs 1.250,50";
-        QTest::newRow("cancelled credit")
-            << "CANCELLED" << "CREDIT" << "BOB" << "Anulada" << true << "Bs 1.250,50";
-        QTest::newRow("dollars") << "ISSUED" << "CASH" << "USD" << "" << false << "USD 1.250,50";
+        QTest::newRow("cash") << "ISSUED"
+                              << "CASH"
+                              << "BOB"
+                              << "" << false << "Bs 1.250,50";
+        QTest::newRow("credit") << "ISSUED"
+                                << "CREDIT"
+                                << "BOB"
+                                << "Crédito" << false << "Bs 1.250,50";
+        QTest::newRow("cancelled credit") << "CANCELLED"
+                                          << "CREDIT"
+                                          << "BOB"
+                                          << "Anulada" << true << "Bs 1.250,50";
+        QTest::newRow("dollars") << "ISSUED"
+                                 << "CASH"
+                                 << "USD"
+                                 << "" << false << "USD 1.250,50";
     }
     void tiles() {
         QFETCH(QString, status);
@@ -173,7 +203,8 @@ private slots:
     }
 
     void emptyTexts() {
-        QCOMPARE(sales_screen::emptyText({}), QStringLiteral("Todavía no registraste ninguna venta."));
+        QCOMPARE(sales_screen::emptyText({}),
+                 QStringLiteral("Todavía no registraste ninguna venta."));
         sales_screen::Filters filtered;
         filtered.term = QStringLiteral("CASH");
         QCOMPARE(sales_screen::emptyText(filtered),
@@ -210,20 +241,20 @@ private slots:
     }
 
     void gallery() {
-        for (const theme::Brightness brightness : {theme::Brightness::light, theme::Brightness::dark}) {
+        for (const theme::Brightness brightness :
+             {theme::Brightness::light, theme::Brightness::dark}) {
             for (const int width : {390, 1280}) {
                 theme::applyTheme(theme::appTheme(brightness));
                 SalesScreen* screen = open(QString(), QSize(width, 720));
                 QVERIFY(screen);
                 QTRY_COMPARE(screen->list()->itemCount(), 5);
                 QTest::qWait(50);
-                const QString name = QStringLiteral("sales-list-%1-%2.png")
-                                         .arg(brightness == theme::Brightness::dark
-                                                  ? QStringLiteral("dark")
-                                                  : QStringLiteral("light"))
-                                         .arg(width);
-                QVERIFY(world->window().grab().save(
-                    QDir(support::galleryFolder()).filePath(name)));
+                const QString name =
+                    QStringLiteral("sales-list-%1-%2.png")
+                        .arg(brightness == theme::Brightness::dark ? QStringLiteral("dark")
+                                                                   : QStringLiteral("light"))
+                        .arg(width);
+                QVERIFY(world->window().grab().save(QDir(support::galleryFolder()).filePath(name)));
                 world.reset();
             }
         }
