@@ -97,6 +97,15 @@ class TestSalesQueue : public QObject {
         return QTest::qWaitFor([this] { return current().loaded; });
     }
 
+    // A queue file below a plain file: its folder can never be made.
+    QString unwritable() {
+        const QString blocker = folder->filePath("bloqueo");
+        QFile plain(blocker);
+        if (!plain.exists() && plain.open(QIODevice::WriteOnly))
+            plain.close();
+        return blocker + "/ventas-pendientes.json";
+    }
+
     bool addAll(const QList<PendingSale>& sales) {
         for (const PendingSale& pending : sales) {
             if (!support::awaitOrFail(queue().add(pending), __FILE__, __LINE__))
@@ -418,12 +427,23 @@ private slots:
         QVERIFY(!current().uploading);
     }
 
+    // A fresh account has no documents folder yet: the first sale creates it, and the queue
+    // reads the file back from there.
+    void theFirstSaleCreatesAMissingFolder() {
+        *file = folder->filePath("Documentos/nuevo/ventas-pendientes.json");
+        QVERIFY(open());
+        QVERIFY(addAll({sale("a", "1")}));
+        QVERIFY(QFile::exists(*file));
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), QStringList{"a"});
+    }
+
     void aFailedWriteInAddReachesTheCaller() {
         QVERIFY(open());
         QVERIFY(addAll({sale("a", "1")}));
         const QByteArray before = contentOf(*file);
         const QString path = *file;
-        *file = folder->filePath("missing/ventas-pendientes.json");
+        *file = unwritable();
 
         const auto error = support::awaitError(queue().add(sale("b", "2")));
         QVERIFY(support::holds<SalesQueueError>(error));
@@ -440,7 +460,7 @@ private slots:
         QVERIFY(open());
         QVERIFY(addAll({sale("a", "1"), sale("b", "2")}));
         const QString path = *file;
-        *file = folder->filePath("missing/ventas-pendientes.json");
+        *file = unwritable();
 
         const auto error = support::awaitError(queue().upload());
         QVERIFY(support::holds<SalesQueueError>(error));

@@ -5,7 +5,9 @@
 #include "services/session/session_providers.h"
 
 #include <QCoroFuture>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -61,6 +63,11 @@ QString writeQueueFile(const QString& path, const QList<PendingSale>& sales) {
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
     }
+    // A fresh account may have no documents folder yet; the queue file is the one the load reads,
+    // so no other folder will do.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create the folder %1").arg(folder);
     // Written beside the queue file, flushed to disk and renamed over it.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
