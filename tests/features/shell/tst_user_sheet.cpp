@@ -61,24 +61,34 @@ private slots:
         QTest::addColumn<QString>("platformRoles");
         QTest::addColumn<bool>("withTenant");
         QTest::addColumn<bool>("withProfile");
+        QTest::addColumn<QString>("userName");
         QTest::addColumn<QString>("expected");
         QTest::newRow("owner") << "OWNER"
-                               << "" << true << true << "@carla.v · Propietario";
+                               << "" << true << true << "carla.v"
+                               << "@carla.v · Propietario";
         QTest::newRow("super admin who owns the company")
             << "OWNER"
-            << "SUPER_ADMIN,ORG_USER" << true << true << "@carla.v · Propietario · Super admin";
+            << "SUPER_ADMIN,ORG_USER" << true << true << "carla.v"
+            << "@carla.v · Propietario · Super admin";
         QTest::newRow("staff in order, unknown kept")
             << ""
-            << "SUPPORT,AUDITOR" << true << true << "@carla.v · Soporte · AUDITOR";
-        QTest::newRow("no profile: the context's name")
-            << "SELLER"
-            << "" << true << false << "@carla · Vendedor";
+            << "SUPPORT,AUDITOR" << true << true << "carla.v"
+            << "@carla.v · Soporte · AUDITOR";
+        QTest::newRow("no profile: the context's name") << "SELLER"
+                                                        << "" << true << false << "carla.v"
+                                                        << "@carla · Vendedor";
         QTest::newRow("profile only") << ""
-                                      << "" << false << true << "@carla.v";
+                                      << "" << false << true << "carla.v"
+                                      << "@carla.v";
         QTest::newRow("nothing known") << ""
-                                       << "" << false << false << "";
+                                       << "" << false << false << "carla.v"
+                                       << "";
+        QTest::newRow("a profile without a user name") << "SELLER"
+                                                       << "" << true << true << ""
+                                                       << "Vendedor";
     }
     void roleLine() {
+        QFETCH(QString, userName);
         QFETCH(QString, role);
         QFETCH(QString, platformRoles);
         QFETCH(bool, withTenant);
@@ -89,7 +99,7 @@ private slots:
         setup.platformRoles = platformRoles;
         const auto tenant = withTenant ? std::optional(fixtures::contextOf(setup)) : std::nullopt;
         const auto profile = withProfile
-                                 ? std::optional(fixtures::profileOf("carla.v", "Carla", "Vargas"))
+                                 ? std::optional(fixtures::profileOf(userName, "Carla", "Vargas"))
                                  : std::nullopt;
         QCOMPARE(user_menu::roleLine(tenant, profile), expected);
     }

@@ -48,10 +48,12 @@ QCoro::Task<void> showUserMenu(QWidget* context) {
 QString roleLine(const std::optional<TenantContext>& tenant,
                  const std::optional<MyProfile>& profile) {
     QStringList parts;
-    if (profile)
-        parts << QStringLiteral("@") + profile->username();
-    else if (tenant && tenant->username())
-        parts << QStringLiteral("@") + *tenant->username();
+    // No user name, no "@" standing alone.
+    const QString name = profile  ? profile->username()
+                         : tenant ? tenant->username().value_or(QString())
+                                  : QString();
+    if (!name.isEmpty())
+        parts << QStringLiteral("@") + name;
     if (tenant && tenant->orgRole())
         parts << tenant->orgRole()->label();
     if (tenant) {
