@@ -63,8 +63,9 @@ private slots:
             << units({0x1D, u'V', 0x1C, u'.'}) << true << hex("3f 56 3f 2e");
         QTest::newRow("tab becomes a blank")
             << units({u'a', u'\t', u'b'}) << false << hex("61 20 62");
+        // A carriage return is a line end's first half, never a sign to print.
         QTest::newRow("line breaks and DEL")
-            << units({u'\r', u'\n', 0x7F}) << false << hex("3f 3f 3f");
+            << units({u'\r', u'\n', 0x7F}) << false << hex("3f 3f");
         QTest::newRow("C1 control") << units({0x85, 0x9B}) << false << hex("3f 3f");
     }
     void encode() {
@@ -174,6 +175,17 @@ private slots:
         EscPos tallOut(columns, false);
         tallOut.size(false, true).rule().text(text);
         QCOMPARE(tallOut.bytes().toHex(' '), (hex(init) + normal).toHex(' '));
+    }
+
+    // A note typed on another system ends its lines in CR LF: the ticket breaks the lines and
+    // prints no sign before each break.
+    void windowsLineEndsPrintClean() {
+        EscPos out(32, true);
+        out.text(QStringLiteral("Sin cebolla\r\nBien cocido\rListo"));
+        QCOMPARE(
+            out.bytes().toHex(' '),
+            (hex(init) + hex("53696e20636562 6f6c6c61 0a 4269656e20636f6369646f 4c6973746f 0a"))
+                .toHex(' '));
     }
 
     // Text goes through the encoder; the builder's own commands are never rewritten.

@@ -124,6 +124,9 @@ void encodeInto(QByteArray& out, std::u32string_view text, bool plain) {
     for (const char32_t c : text) {
         if (c == U'\t') {
             out.append(' ');
+        } else if (c == U'\r') {
+            // The first half of a CR LF line end, which the lines were split on.
+            continue;
         } else if (c < 0x20 || c == 0x7F) {
             // Typed text must never reach the printer as ESC, GS or FS commands.
             out.append('?');
