@@ -182,6 +182,31 @@ private slots:
         QVERIFY(!fixture.shown("shellHeader"));
     }
 
+    // What was typed into the forced change goes with it; a later demand starts empty.
+    void theForcedChangeKeepsNoTypedPassword() {
+        Fixture fixture;
+        fixture.contexts.answer(contextOf("SELLER", false, false, true));
+        QTRY_COMPARE(fixture.shell->showing(), AppShell::Showing::forcedChange);
+        QPointer<ForcePasswordChangeScreen> first =
+            fixture.shell->findChild<ForcePasswordChangeScreen*>();
+        QVERIFY(first);
+        for (QLineEdit* field : first->findChildren<QLineEdit*>())
+            field->setText(QStringLiteral("secreto123"));
+
+        fixture.container.invalidate(session::tenantContextProvider);
+        fixture.load(contextOf("SELLER"));
+        QTRY_VERIFY(!first);
+
+        fixture.container.invalidate(session::tenantContextProvider);
+        QTRY_COMPARE(fixture.contexts.fetches, 3);
+        fixture.contexts.answer(contextOf("SELLER", false, false, true));
+        QTRY_COMPARE(fixture.shell->showing(), AppShell::Showing::forcedChange);
+        auto* again = fixture.shell->findChild<ForcePasswordChangeScreen*>();
+        QVERIFY(again);
+        for (QLineEdit* field : again->findChildren<QLineEdit*>())
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
+    }
+
     void widthChoosesTheLayout_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("location");

@@ -180,6 +180,11 @@ void ForcePasswordChangeScreen::showEvent(QShowEvent* event) {
     focusFirstFieldOf(this, _current);
 }
 
+void ForcePasswordChangeScreen::clearFields() {
+    for (PasswordInput* field : {_current, _new, _repeat})
+        field->clear();
+}
+
 void ForcePasswordChangeScreen::_signOut() {
     if (_busy)
         return;

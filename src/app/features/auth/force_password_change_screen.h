@@ -17,6 +17,8 @@ public:
                                        QWidget* parent = nullptr);
 
     bool isBusy() const { return _busy; }
+    // Empties the three fields, so no typed password outlives the screen.
+    void clearFields();
 
     static constexpr int maxCardWidth = 420;
 

@@ -331,6 +331,7 @@ void AppShell::_onView(const app_shell::View& view) {
         }
         _showing = Showing::frame;
         _states->setCurrentWidget(_frame);
+        _dropForcedChange();
         _relayout();
         break;
     case app_shell::View::Status::error:
@@ -338,6 +339,7 @@ void AppShell::_onView(const app_shell::View& view) {
         _dropNavigation();
         if (_showing != Showing::error || view.error != was.error)
             _showError(view.error);
+        _dropForcedChange();
         break;
     case app_shell::View::Status::loading:
         // A context for new inputs: nothing of the old one stays on screen, and the menu is
@@ -346,6 +348,7 @@ void AppShell::_onView(const app_shell::View& view) {
         _dropNavigation();
         _showing = Showing::loading;
         _states->setCurrentWidget(_loader);
+        _dropForcedChange();
         break;
     }
 }
@@ -377,12 +380,23 @@ void AppShell::_showError(const std::exception_ptr& error) {
 }
 
 void AppShell::_showForcedChange() {
+    // Built afresh each time the demand comes: nothing typed the last time comes back.
     if (!_forced) {
         _forced = new ForcePasswordChangeScreen(_container, this);
         _states->addWidget(_forced);
     }
     _states->setCurrentWidget(_forced);
     _showing = Showing::forcedChange;
+}
+
+void AppShell::_dropForcedChange() {
+    if (!_forced)
+        return;
+    _forced->clearFields();
+    // Later, not now: the answer that ends the demand may come from its own save.
+    _forced->hide();
+    _forced->deleteLater();
+    _forced = nullptr;
 }
 
 void AppShell::_relayout() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class ForcePasswordChangeScreen;
 class GlassTabBar;
 class QLabel;
 class QStackedLayout;
@@ -91,6 +92,7 @@ private:
     void _onView(const app_shell::View& view);
     void _showError(const std::exception_ptr& error);
     void _showForcedChange();
+    void _dropForcedChange();
     void _relayout();
     void _placeTabBarSlot();
     // The side menu and the tab bar of the present layout, made when first needed.
@@ -113,7 +115,7 @@ private:
     QStackedLayout* _states = nullptr;
     QWidget* _loader = nullptr;
     QPointer<QWidget> _error;
-    QPointer<QWidget> _forced;
+    QPointer<ForcePasswordChangeScreen> _forced;
     QWidget* _frame = nullptr;
     QWidget* _sideMenuSlot = nullptr;
     QWidget* _separator = nullptr;
