@@ -172,15 +172,15 @@ private slots:
                                                 << "Cobros QR";
         QTest::newRow("customer") << "/dashboard/clientes/15"
                                   << "CustomerAccountScreen"
-                                  << "Clientes" << 15LL << false << ""
+                                  << "Cliente" << 15LL << false << ""
                                   << "Cliente";
         QTest::newRow("cash shift") << "/dashboard/caja/7"
                                     << "CashReportScreen"
-                                    << "Caja" << 7LL << false << ""
+                                    << "Turno de caja" << 7LL << false << ""
                                     << "Turno de caja";
         QTest::newRow("worker with letters") << "/dashboard/personal/x1"
                                              << "WorkerScreen"
-                                             << "Personal" << 0LL << false << ""
+                                             << "Trabajador" << 0LL << false << ""
                                              << "Trabajador";
         QTest::newRow("dashboard with period") << "/dashboard?from=2024-01-01&to=2024-01-31"
                                                << "DashboardScreen"

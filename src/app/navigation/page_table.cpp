@@ -31,8 +31,9 @@ PlaceholderBuilder& placeholderFactory() {
 }
 
 // The placeholder tells which screen it stands for and with what.
-QWidget* comingSoon(const ScreenArgs& args) {
-    QWidget* page = placeholderFactory() ? placeholderFactory()(args.item) : nullptr;
+// `shown` is what the page is called: a record's page goes by the record, as the header does.
+QWidget* comingSoon(const ScreenArgs& args, const NavItem& shown) {
+    QWidget* page = placeholderFactory() ? placeholderFactory()(shown) : nullptr;
     if (!page) {
         page = new QWidget;
         page->setObjectName(QStringLiteral("screenPlaceholder"));
@@ -146,13 +147,15 @@ QWidget* buildScreen(const QString& path, const ScreenArgs& args,
 
 QWidget* screenFor(const NavItem& item, const router::RouterState& state) {
     const ScreenArgs args = screenArgsFor(item, state);
-    return buildScreen(item.path, args, [&args] { return comingSoon(args); });
+    return buildScreen(item.path, args, [&args] { return comingSoon(args, args.item); });
 }
 
 QWidget* detailScreenFor(const DetailRoute& route, const NavItem& item,
                          const router::RouterState& state) {
     const ScreenArgs args = detailArgsFor(route, item, state);
-    return buildScreen(route.path, args, [&args] { return comingSoon(args); });
+    NavItem record = item;
+    record.label = route.title;
+    return buildScreen(route.path, args, [&args, &record] { return comingSoon(args, record); });
 }
 
 QString titleFor(const QString& location) {
