@@ -182,6 +182,22 @@ private slots:
         QVERIFY(!fixture.shown("shellHeader"));
     }
 
+    // The page title keeps its own style when the theme is applied again.
+    void theTitleKeepsItsStyleAcrossAThemeChange() {
+        Fixture fixture;
+        fixture.load(contextOf("OWNER"));
+        auto* title = fixture.shell->findChild<QLabel*>("pageTitle");
+        QVERIFY(title);
+        const QFont before = title->font();
+        QCOMPARE(before.pixelSize(), 26);
+        theme::applyTheme(theme::appTheme(theme::Brightness::dark));
+        QCoreApplication::processEvents();
+        QCOMPARE(title->font().pixelSize(), 26);
+        QCOMPARE(title->font().weight(), before.weight());
+        QCOMPARE(title->font().family(), before.family());
+        theme::applyTheme(theme::appTheme(theme::Brightness::light));
+    }
+
     // What was typed into the forced change goes with it; a later demand starts empty.
     void theForcedChangeKeepsNoTypedPassword() {
         Fixture fixture;
