@@ -182,6 +182,29 @@ private slots:
         QVERIFY(!fixture.shown("shellHeader"));
     }
 
+    // A hidden back button or pill leaves no gap: the title starts at the header's padding, and
+    // "Buscar" stands 8 pixels after the titles.
+    void hiddenHeaderButtonsLeaveNoGap_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("titleLeft");
+        QTest::newRow("panel: neither") << "/dashboard" << 16;
+        QTest::newRow("a record: back, no pill") << "/dashboard/ventas/5" << 16 + 44 + 12;
+    }
+    void hiddenHeaderButtonsLeaveNoGap() {
+        QFETCH(QString, location);
+        QFETCH(int, titleLeft);
+        Fixture fixture(location);
+        fixture.load(contextOf("SELLER"));
+        auto* header = fixture.shell->findChild<QWidget*>("shellHeader");
+        auto* title = fixture.shell->findChild<QLabel*>("pageTitle");
+        auto* search = fixture.shell->findChild<QWidget*>("searchButton");
+        QTRY_COMPARE(title->mapTo(header, QPoint()).x(), titleLeft);
+        const int textsRight =
+            title->parentWidget()->mapTo(header, QPoint()).x() + title->parentWidget()->width();
+        if (!fixture.shown("newSalePill"))
+            QCOMPARE(search->mapTo(header, QPoint()).x() - textsRight, 8);
+    }
+
     // The page title keeps its own style when the theme is applied again.
     void theTitleKeepsItsStyleAcrossAThemeChange() {
         Fixture fixture;

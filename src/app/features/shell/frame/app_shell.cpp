@@ -104,6 +104,8 @@ namespace {
 
 constexpr int sideMenuWidth = 272;
 constexpr int headerButton = 44;
+constexpr int backGap = 12;
+constexpr int newSaleGap = 10;
 constexpr int tabBarHeight = 64;
 constexpr int tabBarGap = 12;
 
@@ -253,7 +255,9 @@ QWidget* AppShell::_buildHeader() {
         headerButton, header);
     _back->setObjectName(QStringLiteral("backButton"));
     row->addWidget(_back);
-    row->addSpacing(12);
+    // The gaps after the back button and the pill go with them when they are hidden.
+    _backGap = new QSpacerItem(backGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addItem(_backGap);
 
     auto* texts = new QWidget(header);
     auto* textColumn = new QVBoxLayout(texts);
@@ -279,7 +283,8 @@ QWidget* AppShell::_buildHeader() {
         header);
     _newSale->setObjectName(QStringLiteral("newSalePill"));
     row->addWidget(_newSale);
-    row->addSpacing(10);
+    _newSaleGap = new QSpacerItem(newSaleGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    row->addItem(_newSaleGap);
 
     auto* search = new GlassIconButton(
         icons::search, [this] { app_shell::openSearch(this); }, QStringLiteral("Buscar"),
@@ -410,9 +415,13 @@ void AppShell::_relayout() {
     _updateSideMenu();
 
     _back->setVisible(detail);
+    _backGap->changeSize(detail ? backGap : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     _title->setFont((detail ? typography::recordTitle : typography::pageTitle).font());
     static_cast<TitleLabel*>(_title)->setFullText(navigation::titleFor(_location));
-    _newSale->setVisible(_wide && app_shell::offersNewSale(*_context, _location));
+    const bool newSale = _wide && app_shell::offersNewSale(*_context, _location);
+    _newSale->setVisible(newSale);
+    _newSaleGap->changeSize(newSale ? newSaleGap : 0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    _back->parentWidget()->layout()->invalidate();
 
     if (_context->serviceSuspended() && !_context->isPlatformStaff()) {
         const std::optional<QString>& name = _view.companyName;

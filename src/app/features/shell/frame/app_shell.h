@@ -15,6 +15,7 @@
 class ForcePasswordChangeScreen;
 class GlassTabBar;
 class QLabel;
+class QSpacerItem;
 class QStackedLayout;
 class QStackedWidget;
 class RainbowPill;
@@ -132,6 +133,8 @@ private:
     GlassIconButton* _back = nullptr;
     QLabel* _title = nullptr;
     RainbowPill* _newSale = nullptr;
+    QSpacerItem* _backGap = nullptr;
+    QSpacerItem* _newSaleGap = nullptr;
     CompanySwitcher* _switcher = nullptr;
     UserAvatar* _avatar = nullptr;
 };
