@@ -176,6 +176,15 @@ private slots:
         closeToast();
     }
 
+    // Signing out takes the open sheet with it; the sign-in page stands alone.
+    void aSignOutClosesEveryLayer() {
+        QVERIFY(openUserSheet());
+        QVERIFY(layers::OverlayStack::anyOpenIn(app.get()));
+        AWAIT_VOID(container->notifier(session::sessionProvider).logout());
+        QTRY_COMPARE(router().location().path(), QStringLiteral("/login"));
+        QTRY_VERIFY(!layers::OverlayStack::anyOpenIn(app.get()));
+    }
+
     void platformStaffSeeEveryCompany() {
         AWAIT_VOID(container->notifier(session::sessionProvider).logout());
         QVERIFY(signIn("soporte", "soporte123"));

@@ -13,5 +13,9 @@ public:
     explicit NorvikApp(QWidget* parent = nullptr);
 
 private:
+    // Closes every layer of the window but the toasts.
+    void closeLayers();
+
     std::optional<theme::Brightness> _brightness;
+    bool _signedIn = false;
 };
