@@ -1,3 +1,4 @@
+#include "platform/secure_store.h"
 #include "services/api/api_error.h"
 #include "services/api/api_exception.h"
 #include "services/api/guard.h"
@@ -162,6 +163,10 @@ private slots:
             << std::make_exception_ptr(std::runtime_error("boom")) << genericText;
         QTest::newRow("type failure") << typeFailure() << genericText;
         QTest::newRow("not an exception class") << std::make_exception_ptr(42) << genericText;
+        QTest::newRow("no working keyring")
+            << std::make_exception_ptr(SecureStoreError("keyring locked"))
+            << QStringLiteral("Tu sesión no se pudo guardar: el almacenamiento seguro del sistema "
+                              "no está disponible.");
         QTest::newRow("nothing") << std::exception_ptr() << genericText;
     }
     void errorMessageOfOtherFailures() {

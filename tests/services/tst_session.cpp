@@ -307,7 +307,8 @@ private slots:
 
         AWAIT(result, sessionController().login("ana", "clave"));
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, genericText);
+        QCOMPARE(result.error, QStringLiteral("Tu sesión no se pudo guardar: el almacenamiento "
+                                              "seguro del sistema no está disponible."));
         QCOMPARE(result.offline, false);
         QCOMPARE(describe(sessionState()), QStringLiteral("signed out"));
         QCOMPARE(holder->accessToken(), std::nullopt);

@@ -1,6 +1,7 @@
 #include "services/api/api_error.h"
 
 #include "core/json/json.h"
+#include "platform/secure_store.h"
 #include "services/api/api_exception.h"
 
 #include <utility>
@@ -65,6 +66,10 @@ QString _apiMessage(const ApiException& error) {
 QString errorMessage(const std::exception& error) {
     if (dynamic_cast<const SessionExpiredException*>(&error))
         return _sessionText();
+    // Tokens are never kept anywhere else, so the user must know it is the system's store.
+    if (dynamic_cast<const SecureStoreError*>(&error))
+        return QStringLiteral("Tu sesión no se pudo guardar: el almacenamiento seguro del sistema "
+                              "no está disponible.");
     if (const auto* api = dynamic_cast<const ApiException*>(&error))
         return _apiMessage(*api);
     return _genericText();

@@ -56,19 +56,20 @@ QCoro::Task<Result<void>> SessionController::login(QString username, QString pas
         co_return Result<void>::failure(QString::fromUtf8(noSessionText), false);
 
     // Without a working secure store there is no session: tokens never go anywhere else.
-    bool stored = false;
+    std::exception_ptr failure;
     try {
         co_await holder->saveOrganization(std::nullopt);
         co_await holder->saveTokens(*access, *refresh);
-        stored = true;
     } catch (...) {
+        failure = std::current_exception();
     }
-    if (!stored) {
+    if (failure) {
         try {
             co_await holder->clear();
         } catch (...) {
         }
-        co_return Result<void>::failure(genericText());
+        // Says when it is the system's secure storage that failed.
+        co_return Result<void>::failure(api_error::errorMessage(failure));
     }
 
     if (alive.expired())
