@@ -24,6 +24,7 @@
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -128,6 +129,19 @@ private slots:
         app.reset();
         state::setRoot(nullptr);
         stopWorld();
+    }
+
+    // Signed out at start, the sign-in page is built in the theme: its fields share the
+    // bundled font and one height.
+    void theSignInPageIsBuiltInTheTheme() {
+        auto* user = app->findChild<QLineEdit*>("loginUserName");
+        auto* password = app->findChild<QLineEdit*>("loginPassword");
+        QVERIFY(user && password);
+        QTRY_VERIFY(user->height() > 0);
+        QCOMPARE(user->height(), password->height());
+        QCOMPARE(user->font().family(), password->font().family());
+        QVERIFY2(user->font().family().startsWith(QStringLiteral("Poppins")),
+                 qPrintable(user->font().family()));
     }
 
     void theOwnerSwitchesCompany() {

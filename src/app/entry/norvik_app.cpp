@@ -48,6 +48,17 @@ NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NorvikApp"));
     systemIsDark();
 
+    // Before the first page is built: a page made under no theme keeps the fallback font and
+    // the toolkit's sizes of its fields.
+    state::watch(this, theme::themeModeProvider, [this](ThemeMode mode) {
+        const theme::Brightness brightness = brightnessFor(mode);
+        // The first theme is simply applied; later changes blend over a short fade.
+        if (_brightness && *_brightness != brightness)
+            ThemeFade::start(this);
+        _brightness = brightness;
+        theme::applyTheme(theme::appTheme(brightness));
+    });
+
     app_shell::installInRouter();
     global_search::install();
     auto* pages = new router::RouterView(state::root().read(navigation::routerProvider));
@@ -64,15 +75,6 @@ NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
         if (_signedIn && !signedIn)
             closeLayers();
         _signedIn = signedIn;
-    });
-
-    state::watch(this, theme::themeModeProvider, [this](ThemeMode mode) {
-        const theme::Brightness brightness = brightnessFor(mode);
-        // The first theme is simply applied; later changes blend over a short fade.
-        if (_brightness && *_brightness != brightness)
-            ThemeFade::start(this);
-        _brightness = brightness;
-        theme::applyTheme(theme::appTheme(brightness));
     });
 }
 
