@@ -11,9 +11,9 @@ DateRangeButton::DateRangeButton(std::optional<DayRange> value,
     state::watch(container, this, session::currentCompanyProvider,
                  [this](const state::AsyncValue<std::optional<Company>>& company) {
                      // Loading or failed: no company, so period start day 1 and no opening date.
-                     const auto& known = company.value();
-                     if (known && *known)
-                         setCalendar((*known)->periodStartDay(), (*known)->openedOn());
+                     const std::optional<Company> known = company.valueOr(std::nullopt);
+                     if (known)
+                         setCalendar(known->periodStartDay(), known->openedOn());
                      else
                          setCalendar(1, std::nullopt);
                  });

@@ -82,16 +82,16 @@ QString emptyText(const Filters& filters) {
                          : QStringLiteral("Todavía no registraste ninguna venta.");
 }
 
-const state::Provider<View> viewProvider{QStringLiteral("salesScreenView"), [](state::Ref& ref) {
-                                             View view;
-                                             const auto company =
-                                                 ref.watch(session::currentCompanyProvider);
-                                             if (company.hasValue() && *company.value())
-                                                 view.currency = (*company.value())->currency();
-                                             view.organizationId =
-                                                 ref.watch(session::organizationProvider);
-                                             return view;
-                                         }};
+const state::Provider<View> viewProvider{
+    QStringLiteral("salesScreenView"), [](state::Ref& ref) {
+        View view;
+        const std::optional<Company> company =
+            ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
+        if (company)
+            view.currency = company->currency();
+        view.organizationId = ref.watch(session::organizationProvider);
+        return view;
+    }};
 
 } // namespace sales_screen
 

@@ -14,11 +14,12 @@ namespace account_section {
 
 const state::Provider<View> viewProvider{
     QStringLiteral("accountSectionView"), [](state::Ref& ref) {
-        const auto profile = ref.watch(session::profileProvider);
+        const std::optional<MyProfile> profile =
+            ref.watch(session::profileProvider).valueOr(std::nullopt);
         const std::optional<TenantContext> tenant =
             ref.watch(session::tenantContextProvider).value();
         View view;
-        view.profile = profile.hasValue() ? *profile.value() : std::nullopt;
+        view.profile = profile;
         if (view.profile)
             view.title = view.profile->displayName();
         else if (tenant && tenant->username())
@@ -41,7 +42,7 @@ AccountSection::AccountSection(std::function<void()> onOpen, state::Container& c
 
 void AccountSection::_show(const account_section::View& view) {
     // A row without a subtitle has no line to write one into; only then is it built anew.
-    if (_row && _hasSubtitle == !view.subtitle.isEmpty()) {
+    if (_row && (_row->subtitleBlock() != nullptr) == !view.subtitle.isEmpty()) {
         _row->titleBlock()->setText(view.title);
         if (_row->subtitleBlock())
             _row->subtitleBlock()->setText(view.subtitle);
@@ -52,7 +53,6 @@ void AccountSection::_show(const account_section::View& view) {
     _row = new ListRow(
         {.title = view.title, .leading = _avatar, .subtitle = view.subtitle, .onTap = _onOpen});
     _row->setObjectName(QStringLiteral("accountRow"));
-    _hasSubtitle = !view.subtitle.isEmpty();
     auto* section = new ListSection({.children = {_row}});
     // Deleted later: the old row may be the one whose tap changed the profile.
     if (_section) {

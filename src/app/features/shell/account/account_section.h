@@ -44,5 +44,4 @@ private:
     QPointer<QWidget> _section;
     ListRow* _row = nullptr;
     UserAvatar* _avatar = nullptr;
-    bool _hasSubtitle = false;
 };

@@ -158,10 +158,11 @@ namespace company_switcher {
 
 const state::Provider<View> viewProvider{
     QStringLiteral("companySwitcherView"), [](state::Ref& ref) {
-        const auto company = ref.watch(session::currentCompanyProvider);
+        const std::optional<Company> company =
+            ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
         View view;
-        if (company.hasValue() && *company.value())
-            view.name = (*company.value())->name();
+        if (company)
+            view.name = company->name();
         view.companies = ref.watch(session::companiesProvider).valueOr({});
         return view;
     }};

@@ -80,7 +80,8 @@ bool offersNewSale(const TenantContext& context, const QString& location) {
 const state::Provider<View> viewProvider{
     QStringLiteral("appShellView"), [](state::Ref& ref) {
         const state::AsyncValue<TenantContext> context = ref.watch(session::tenantContextProvider);
-        const auto company = ref.watch(session::currentCompanyProvider);
+        const std::optional<Company> company =
+            ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
         const auto profile = ref.watch(session::profileProvider);
         View view;
         if (context.hasValue()) {
@@ -90,11 +91,11 @@ const state::Provider<View> viewProvider{
             view.status = View::Status::error;
             view.error = context.error();
         }
-        if (company.hasValue() && *company.value()) {
-            view.companyName = (*company.value())->name();
-            view.suspendedAt = (*company.value())->suspendedAt();
+        if (company) {
+            view.companyName = company->name();
+            view.suspendedAt = company->suspendedAt();
         }
-        view.profile = profile.hasValue() ? *profile.value() : std::nullopt;
+        view.profile = profile.valueOr(std::nullopt);
         return view;
     }};
 

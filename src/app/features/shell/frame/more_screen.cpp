@@ -91,11 +91,9 @@ View viewOf(const std::optional<TenantContext>& tenant, const QList<CompanySumma
 
 const state::Provider<View> viewProvider{
     QStringLiteral("moreScreenView"), [](state::Ref& ref) {
-        const auto tenant = ref.watch(session::tenantContextProvider);
-        const auto companies = ref.watch(session::companiesProvider);
-        const auto company = ref.watch(session::currentCompanyProvider);
-        return viewOf(tenant.value(), companies.valueOr({}),
-                      company.hasValue() ? *company.value() : std::nullopt);
+        return viewOf(ref.watch(session::tenantContextProvider).value(),
+                      ref.watch(session::companiesProvider).valueOr({}),
+                      ref.watch(session::currentCompanyProvider).valueOr(std::nullopt));
     }};
 
 } // namespace more_screen

@@ -40,16 +40,17 @@ protected:
 
 namespace side_menu {
 
-const state::Provider<Brand> brandProvider{QStringLiteral("sideMenuBrand"), [](state::Ref& ref) {
-                                               const auto company =
-                                                   ref.watch(session::currentCompanyProvider);
-                                               Brand brand;
-                                               if (company.hasValue() && *company.value()) {
-                                                   brand.name = (*company.value())->name();
-                                                   brand.logoUrl = (*company.value())->logoUrl();
-                                               }
-                                               return brand;
-                                           }};
+const state::Provider<Brand> brandProvider{
+    QStringLiteral("sideMenuBrand"), [](state::Ref& ref) {
+        const std::optional<Company> company =
+            ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
+        Brand brand;
+        if (company) {
+            brand.name = company->name();
+            brand.logoUrl = company->logoUrl();
+        }
+        return brand;
+    }};
 
 } // namespace side_menu
 

@@ -45,9 +45,10 @@ const state::Provider<Inputs> inputsProvider{
     QStringLiteral("globalSearchInputs"), [](state::Ref& ref) {
         Inputs inputs;
         inputs.online = ref.watch(connectivity::onlineProvider);
-        const auto company = ref.watch(session::currentCompanyProvider);
-        if (company.hasValue() && *company.value())
-            inputs.currency = (*company.value())->currency();
+        const std::optional<Company> company =
+            ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
+        if (company)
+            inputs.currency = company->currency();
         inputs.context = ref.watch(session::tenantContextProvider).value();
         return inputs;
     }};
