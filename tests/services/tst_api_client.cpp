@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 
 using support::Answer;
@@ -79,6 +85,45 @@ public:
 
 private:
     QByteArray _prefix;
+};
+
+// A listener whose one-place backlog is taken, so a further connection never completes.
+class Backlogged {
+public:
+    ~Backlogged() {
+        if (_filler >= 0)
+            ::close(_filler);
+        if (_listener >= 0)
+            ::close(_listener);
+    }
+    std::optional<quint16> start() {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_listener < 0 ||
+            ::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(_listener, 0) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return std::nullopt;
+        _filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (_filler < 0 || ::connect(_filler, reinterpret_cast<sockaddr*>(&address), length) != 0)
+            return std::nullopt;
+        // A second try shows whether this system really leaves it hanging.
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), length);
+        pollfd wait{probe, POLLOUT, 0};
+        const bool hangs = ::poll(&wait, 1, 300) == 0;
+        ::close(probe);
+        if (!hangs)
+            return std::nullopt;
+        return ntohs(address.sin_port);
+    }
+
+private:
+    int _listener = -1;
+    int _filler = -1;
 };
 
 } // namespace
@@ -482,8 +527,10 @@ private slots:
         QTest::addColumn<int>("receiveMs");
         QTest::newRow("connection dropped") << "dropped" << 15000 << 30000;
         QTest::newRow("connection refused") << "refused" << 15000 << 30000;
-        QTest::newRow("no answer begins") << "silent" << 200 << 60000;
-        QTest::newRow("request read, never answered") << "hanging" << 200 << 60000;
+        QTest::newRow("TLS handshake never answered") << "silent tls" << 200 << 60000;
+        QTest::newRow("loopback connection never completes") << "unaccepted" << 60000 << 300;
+        QTest::newRow("no answer begins") << "silent" << 60000 << 200;
+        QTest::newRow("request read, never answered") << "hanging" << 60000 << 200;
         QTest::newRow("body stalls after the headers") << "stall" << 60000 << 200;
     }
     void transportFailuresAreOffline() {
@@ -492,15 +539,23 @@ private slots:
         QFETCH(int, receiveMs);
         std::unique_ptr<QTcpServer> other;
         QString baseUrl = server->baseUrl().toString();
+        Backlogged backlogged;
         if (kind == "dropped" || kind == "hanging") {
             server->on("GET", "/x", kind == "dropped" ? Answer::dropped() : Answer::hanging());
+        } else if (kind == "unaccepted") {
+            const std::optional<quint16> port = backlogged.start();
+            if (!port)
+                QSKIP("this system completes connections beyond a full backlog");
+            baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(*port);
         } else {
             other = std::make_unique<StallingServer>(
                 kind == "stall" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                              "Content-Length: 100\r\n\r\n{\"a\":")
                                 : QByteArray());
             QVERIFY(other->listen(QHostAddress::LocalHost, 0));
-            baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(other->serverPort());
+            baseUrl = QStringLiteral("%1://127.0.0.1:%2")
+                          .arg(kind == "silent tls" ? "https" : "http")
+                          .arg(other->serverPort());
             if (kind == "refused")
                 other->close();
         }
@@ -515,6 +570,31 @@ private slots:
         QVERIFY(!caught.error.statusCode);
         QVERIFY(!caught.error.data);
         QCOMPARE(expired, 0);
+    }
+
+    // The connect limit ends once the request is sent: a long answer is not "no connection".
+    void aSlowAnswerAfterAQuickConnectIsWaitedFor_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("GET") << QByteArray("GET");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+        QTest::newRow("POST") << QByteArray("POST");
+    }
+    void aSlowAnswerAfterAQuickConnectIsWaitedFor() {
+        QFETCH(QByteArray, method);
+        Answer slow = Answer::json(200, {{"ok", true}});
+        slow.delayMs = 600;
+        server->on(method, "/informe", slow);
+        ApiClient::Options options = optionsFor(server->baseUrl().toString());
+        options.connectTimeout = std::chrono::milliseconds(150);
+        options.sendTimeout = options.receiveTimeout = std::chrono::milliseconds(5000);
+        makeClient(options);
+
+        QCoro::Task<json::Value> call = method == "GET" ? client->get("/informe")
+                                        : method == "DELETE"
+                                            ? client->del("/informe")
+                                            : client->post("/informe", json::Value::object());
+        AWAIT(answer, std::move(call));
+        QCOMPARE(dump(answer), QByteArray("{\"ok\":true}"));
     }
 
     void uploadsOneFileField_data() {

@@ -2,6 +2,7 @@
 
 #include "core/json/json_value.h"
 #include "navigation/app_router.h"
+#include "services/api/api_exception.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
@@ -41,6 +42,8 @@ namespace {
 // Named coroutines: a lambda coroutine would not keep the world alive.
 QCoro::Task<TenantContext> buildContext(state::Ref ref, AccountWorld* world) {
     const std::optional<qint64> company = ref.watch(session::organizationProvider);
+    if (company && world->setup.unreachable.contains(*company))
+        throw ApiException(std::nullopt, std::nullopt, true);
     co_return contextOf(world->setup.tenant, company);
 }
 
@@ -75,8 +78,9 @@ bool AccountWorld::start(Setup chosen) {
     server.on("GET", "/auth/logout", support::Answer::json(204, json::Value()));
     qputenv("TENDAL_API_URL", server.baseUrl().toString().toUtf8());
     store->entries = {{SessionHolder::accessTokenKey, QStringLiteral("acc")},
-                      {SessionHolder::refreshTokenKey, QStringLiteral("ref")},
-                      {SessionHolder::companyIdKey, QString::number(setup.company)}};
+                      {SessionHolder::refreshTokenKey, QStringLiteral("ref")}};
+    if (setup.company)
+        store->entries.insert(SessionHolder::companyIdKey, QString::number(*setup.company));
     auto loaded = support::awaitOrFail(SessionHolder::load(store), __FILE__, __LINE__);
     auto opened = support::awaitOrFail(
         PreferencesStore::open(_folder.filePath(QStringLiteral("preferencias.sqlite"))), __FILE__,

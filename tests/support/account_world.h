@@ -42,7 +42,9 @@ public:
         TenantSetup tenant;
         std::optional<MyProfile> profile;
         QList<CompanySummary> companies;
-        qint64 company = 1;
+        std::optional<qint64> company = 1; // none: no company stored
+        // Companies whose context cannot load, as when the server is out of reach.
+        QList<qint64> unreachable;
         QString currency = QStringLiteral("BOB");
         QSize window{390, 844};
     };

@@ -5,8 +5,10 @@
 #include "support/test_main.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
+#include "widgets/inputs/app_button.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
+#include "widgets/sheets/confirm_dialog.h"
 
 #include <QtTest>
 
@@ -18,6 +20,13 @@ namespace {
 QString textOf(const QWidget* parent, const char* name) {
     const auto* block = parent ? parent->findChild<TextBlock*>(name) : nullptr;
     return block ? block->text() : QStringLiteral("<none>");
+}
+
+QStringList textsOf(const QWidget* parent) {
+    QStringList texts;
+    for (const TextBlock* block : parent->findChildren<TextBlock*>())
+        texts << block->text();
+    return texts;
 }
 
 bool shown(const QWidget* parent, const char* name) {
@@ -173,6 +182,65 @@ private slots:
         QCOMPARE(world->store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
         QTRY_COMPARE(switcher->companyName(), QStringLiteral("Salteñería El Prado"));
         QCOMPARE(world->companyBuilds, companies + 1);
+    }
+
+    // The new company's context cannot load: no success is claimed, and going back restores
+    // the stored selection exactly as it was, none included.
+    void aCompanyThatCannotLoadOffersGoingBack_data() {
+        QTest::addColumn<std::optional<qint64>>("before");
+        QTest::addColumn<QString>("backLabel");
+        QTest::addColumn<QString>("backToast");
+        QTest::newRow("a stored company")
+            << std::optional<qint64>(1) << QStringLiteral("Volver a Comercial Illimani")
+            << QStringLiteral("Volviste a Comercial Illimani");
+        QTest::newRow("none stored")
+            << std::optional<qint64>() << QStringLiteral("Volver a la empresa anterior")
+            << QStringLiteral("Volviste a la empresa anterior");
+    }
+    void aCompanyThatCannotLoadOffersGoingBack() {
+        QFETCH(std::optional<qint64>, before);
+        QFETCH(QString, backLabel);
+        QFETCH(QString, backToast);
+        AccountWorld::Setup setup = owner();
+        setup.company = before;
+        setup.unreachable = {2};
+        auto* switcher = startWith(setup);
+        QVERIFY(switcher);
+        auto* sheet = openSheet(switcher);
+        QVERIFY(sheet);
+        QTest::mouseClick(rowOf(sheet, 2), Qt::LeftButton);
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = world->window().findChild<ConfirmDialog*>()));
+        QVERIFY(world->toast().isEmpty());
+        QCOMPARE(selected(), std::optional<qint64>(2));
+        QVERIFY(textsOf(dialog).contains(QStringLiteral("No se pudo abrir Salteñería El Prado")));
+        QVERIFY(
+            textsOf(dialog).join(' ').contains(QStringLiteral("No hay conexión con el servidor.")));
+        QCOMPARE(dialog->confirmButton()->text(), backLabel);
+
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(world->toast(), backToast);
+        QCOMPARE(selected(), before);
+        QCOMPARE(world->holder->organizationId(), before);
+        QCOMPARE(world->store->entries.contains(SessionHolder::companyIdKey), bool(before));
+        const auto context = world->container().read(session::tenantContextProvider);
+        QVERIFY(context.hasValue() && !context.hasError());
+    }
+
+    void stayingOnACompanyThatCannotLoadKeepsIt() {
+        AccountWorld::Setup setup = owner();
+        setup.unreachable = {2};
+        auto* switcher = startWith(setup);
+        QVERIFY(switcher);
+        QTest::mouseClick(rowOf(openSheet(switcher), 2), Qt::LeftButton);
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = world->window().findChild<ConfirmDialog*>()));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!world->layerOpen());
+        QTest::qWait(50);
+        QVERIFY(world->toast().isEmpty());
+        QCOMPARE(selected(), std::optional<qint64>(2));
+        QCOMPARE(world->store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
     }
 
     void aSwitchThatCannotBeStoredKeepsTheCompany() {

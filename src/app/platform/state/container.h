@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/state/async_provider.h"
 #include "platform/state/family.h"
 #include "platform/state/graph.h"
 #include "platform/state/ref.h"
@@ -40,6 +41,27 @@ public:
     template <typename P> typename P::NotifierType& notifier(const P& provider) {
         detail::Batch batch(_graph);
         return P::notifierOf(_graph.fresh(provider));
+    }
+
+    // An async provider's answer once it is no longer loading: its data, or its error thrown.
+    // A build superseded meanwhile is waited past; disposal throws Superseded.
+    template <typename P> QCoro::Task<typename P::Data> settled(const P& provider) {
+        for (;;) {
+            detail::Node* node = nullptr;
+            typename P::Value value;
+            {
+                detail::Batch batch(_graph);
+                node = &_graph.fresh(provider);
+                value = P::valueOf(*node);
+            }
+            if (!value.isLoading()) {
+                if (value.hasError())
+                    std::rethrow_exception(value.error());
+                co_return *value.value();
+            }
+            detail::SettleAwaiter waiting{*node};
+            co_await waiting;
+        }
     }
 
     // Builds the provider again; an async one keeps its value until the new answer.

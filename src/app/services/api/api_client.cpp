@@ -341,15 +341,24 @@ QCoro::Task<ApiClient::Reply> ApiClient::_transfer(Request request) {
         reply = _manager->sendCustomRequest(networkRequest, request.method, data);
     }
 
-    // Qt has no connect time-out of its own: give up when no answer has begun in time. A long
-    // upload has connected already, so sending stops the clock too.
+    // Qt has no connect time-out of its own. The limit covers setting up a new connection,
+    // from its start to the finished TLS handshake; a kept-alive one is up already, and what
+    // follows (a slow answer) is the transfer limit's to judge. Qt 6.4 does not say when a
+    // request without a body went out over plain http, which is loopback only: connected at
+    // once or refused.
     auto timedOut = std::make_shared<bool>(false);
     auto* connectTimer = new QTimer(reply);
     connectTimer->setSingleShot(true);
+    connectTimer->setInterval(milliseconds(_options.connectTimeout));
     QObject::connect(connectTimer, &QTimer::timeout, reply, [reply, timedOut] {
         *timedOut = true;
         reply->abort();
     });
+    if (url.scheme() == QLatin1String("https"))
+        QObject::connect(reply, &QNetworkReply::socketStartedConnecting, connectTimer,
+                         qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::encrypted, connectTimer, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::requestSent, connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::readyRead, connectTimer, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::uploadProgress, connectTimer,
@@ -357,7 +366,6 @@ QCoro::Task<ApiClient::Reply> ApiClient::_transfer(Request request) {
                          if (sent > 0)
                              connectTimer->stop();
                      });
-    connectTimer->start(milliseconds(_options.connectTimeout));
 
     co_await reply;
     reply->deleteLater();

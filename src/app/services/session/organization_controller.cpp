@@ -6,7 +6,7 @@ std::optional<qint64> OrganizationController::build(state::Ref& ref) {
     return ref.read(session::sessionHolderProvider)->organizationId();
 }
 
-QCoro::Task<void> OrganizationController::switchTo(qint64 id) {
+QCoro::Task<void> OrganizationController::switchTo(std::optional<qint64> id) {
     const auto alive = lifetime();
     const auto holder = ref().read(session::sessionHolderProvider);
     co_await holder->saveOrganization(id);

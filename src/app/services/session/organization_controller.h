@@ -15,8 +15,8 @@ public:
 
     // Stores the id, then publishes it, so whatever rebuilds already sends the new company.
     // A failed write reaches the caller, nothing is published and requests go to the previous
-    // company again.
-    QCoro::Task<void> switchTo(qint64 id);
+    // company again. No id selects none: the server's default company for the user.
+    QCoro::Task<void> switchTo(std::optional<qint64> id);
     // Used by sign-in once the stored company was forgotten.
     void reset();
 };

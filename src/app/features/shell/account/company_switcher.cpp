@@ -3,6 +3,7 @@
 #include "platform/async/detach.h"
 #include "services/api/guard.h"
 #include "services/session/organization_controller.h"
+#include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
 #include "style/icons.h"
 #include "style/layout.h"
@@ -17,6 +18,7 @@
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/list_section.h"
 #include "widgets/sheets/app_sheet.h"
+#include "widgets/sheets/confirm_dialog.h"
 #include "widgets/sheets/sheet_panel.h"
 
 #include <QHBoxLayout>
@@ -29,19 +31,85 @@ const QColor otherTile = QColor::fromRgba(0xFF8E8E93);
 
 const QString switchFailedText = QStringLiteral("No se pudo cambiar de empresa. Intenta de nuevo.");
 
+struct Selection {
+    bool stored = false;
+    Result<TenantContext> context;
+};
+
+// Stores and publishes the choice, then waits for its company's context: only that says the
+// switch took.
+QCoro::Task<Selection> selectCompany(std::optional<qint64> id) {
+    state::Container& container = state::root();
+    OrganizationController& organization = container.notifier(session::organizationProvider);
+    auto store = [&organization, id] { return organization.switchTo(id); };
+    Selection selection;
+    const Result<void> stored = co_await result::guard(std::move(store));
+    selection.stored = stored.ok;
+    if (!selection.stored)
+        co_return selection;
+    auto load = [&container] { return container.settled(session::tenantContextProvider); };
+    selection.context = co_await result::guard(std::move(load));
+    co_return selection;
+}
+
+// Nothing more is said once the user signed out or chose again meanwhile.
+bool stillCurrent(std::optional<qint64> id) {
+    state::Container& container = state::root();
+    return isSignedIn(container.read(session::sessionProvider)) &&
+           container.read(session::organizationProvider) == id;
+}
+
+// A company never opened on this computer cannot load without the server; the one before it
+// can, from what was read then. Going back restores the selection exactly, "none" included.
+QCoro::Task<void> offerGoingBack(QPointer<QWidget> view, QString name, QString reason,
+                                 std::optional<qint64> previousId, QString previousName) {
+    const QString back =
+        previousName.isEmpty() ? QStringLiteral("la empresa anterior") : previousName;
+    // Built apart from the await: GCC 12 destroys a temporary inside a co_await twice.
+    ConfirmDialog::Options question{
+        .title = QStringLiteral("No se pudo abrir ") + name,
+        .text = reason + QStringLiteral(" Puedes volver a ") + back +
+                QStringLiteral(" y seguir con lo que este equipo ya tiene guardado."),
+        .confirmLabel = QStringLiteral("Volver a ") + back,
+        .destructive = false,
+        .field = std::nullopt};
+    QCoro::Task<bool> asked = confirm_dialog::confirm(view, std::move(question));
+    const bool goBack = co_await std::move(asked);
+    if (!goBack || !view)
+        co_return;
+    const Selection restored = co_await selectCompany(previousId);
+    if (!view)
+        co_return;
+    if (!restored.stored)
+        Notify::error(switchFailedText);
+    else if (!stillCurrent(previousId))
+        co_return;
+    else if (restored.context.ok)
+        Notify::success(QStringLiteral("Volviste a ") + back);
+    else
+        Notify::error(switchFailedText, restored.context.error);
+}
+
 // The view stays the window the sheet stood in: the page that opened it is rebuilt for the new
 // company and may be gone by the time the switch is done.
 QCoro::Task<void> switchCompany(QPointer<QWidget> view, qint64 id, QString name) {
-    OrganizationController& organization = state::root().notifier(session::organizationProvider);
-    auto call = [&organization, id] { return organization.switchTo(id); };
-    const Result<void> switched = co_await result::guard(std::move(call));
+    state::Container& container = state::root();
+    const std::optional<qint64> previousId = container.read(session::organizationProvider);
+    const std::optional<Company> previous =
+        container.read(session::currentCompanyProvider).valueOr(std::nullopt);
+    const QString previousName = previous ? previous->name() : QString();
+
+    const Selection selection = co_await selectCompany(id);
     if (!view)
         co_return;
-    if (!switched.ok) {
+    if (!selection.stored)
         Notify::error(switchFailedText);
+    else if (!stillCurrent(id))
         co_return;
-    }
-    Notify::success(QStringLiteral("Ahora estás en ") + name);
+    else if (selection.context.ok)
+        Notify::success(QStringLiteral("Ahora estás en ") + name);
+    else
+        co_await offerGoingBack(view, name, selection.context.error, previousId, previousName);
 }
 
 // The gap goes with the control, so a hidden control leaves none.

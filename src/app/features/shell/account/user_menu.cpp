@@ -42,7 +42,9 @@ namespace user_menu {
 
 QCoro::Task<void> showUserMenu(QWidget* context) {
     const bool wide = layout::isWideLayout(context);
-    co_await app_sheet::showAppSheet<bool>(context, [wide] { return new UserSheet(wide); });
+    // Built apart from the await: GCC 12 mishandles a capturing lambda inside a co_await.
+    const app_sheet::Builder build = [wide] { return new UserSheet(wide); };
+    co_await app_sheet::showAppSheet<bool>(context, build);
 }
 
 QString roleLine(const std::optional<TenantContext>& tenant,
