@@ -1,5 +1,6 @@
 // The real program on a virtual display against the sample server: signed out at start, signed
-// in through the keyboard, the frame wide and narrow, signed out again; light and dark.
+// in through the keyboard, the frame wide and narrow, signed out again; a new user through the
+// forced password change into the frame; light and dark.
 #include "platform/prefs_store.h"
 #include "style/theme/theme_mode.h"
 #include "support/await_task.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,10 +99,17 @@ class TestSampleEndToEnd : public QObject {
     QString serverUrl;
     QByteArray serverLog;
     QString gallery;
+    // The server the suite watches: `server`, or one of a test's own.
+    QProcess* watched = &server;
 
     bool serverSaw(const QByteArray& line) {
-        serverLog += server.readAllStandardOutput();
+        serverLog += watched->readAllStandardOutput();
         return serverLog.contains(line + '\n');
+    }
+    // How many times the server answered with that line so far.
+    int serverCount(const QByteArray& line) {
+        serverSaw(line);
+        return int(('\n' + serverLog).count('\n' + line + '\n'));
     }
 
     QPixmap shot(const QString& window) {
@@ -140,46 +149,20 @@ private slots:
         QTest::newRow("dark") << "dark";
     }
 
-    void init() { serverLog.clear(); }
+    void init() {
+        serverLog.clear();
+        watched = &server;
+    }
 
     void signInMoveAndSignOut() {
         QFETCH(QString, mode);
         QTemporaryDir data;
         QVERIFY(data.isValid());
-        {
-            // The program's own preference file, with the theme mode chosen before it starts.
-            qputenv("XDG_DATA_HOME", data.path().toUtf8());
-            QCoreApplication::setOrganizationName(QStringLiteral("Tendal"));
-            QCoreApplication::setApplicationName(QStringLiteral("Tendal"));
-            AWAIT(preferences, PreferencesStore::open(PreferencesStore::defaultPath()));
-            AWAIT_VOID(preferences->setString(QStringLiteral("theme_mode"), mode));
-        }
-
         RunningProgram running;
-        QProcess& program = running.launcher;
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral("sh"),
-                      {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("--private"),
-                       QStringLiteral("env"), QStringLiteral("XDG_DATA_HOME=") + data.path(),
-                       QStringLiteral("TENDAL_API_URL=") + serverUrl,
-                       QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
-        QVERIFY(program.waitForStarted());
-        QByteArray output;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                output += program.readAllStandardOutput();
-                return output.contains("first-frame");
-            },
-            30000));
-
-        running.window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                  QStringLiteral("--name"), QStringLiteral("^Tendal$")})
-                             .section(QLatin1Char('\n'), 0, 0);
+        launch(running, data.path(), mode, serverUrl);
+        if (QTest::currentTestFailed())
+            return;
         const QString window = running.window;
-        QVERIFY2(!window.isEmpty(), "the program's window was not found");
-        xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
-        resize(window, wideWidth);
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         save(window, QStringLiteral("sign-in-wide-") + mode);
         resize(window, narrowWidth);
         save(window, QStringLiteral("sign-in-narrow-") + mode);
@@ -234,10 +217,122 @@ private slots:
         serverLog.clear();
     }
 
+    void aNewUserChoosesAPasswordAndReachesTheFrame_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
+
+    // "nuevo" must change the password: the forced change takes the three fields, and the
+    // frame follows once the server lifts the demand.
+    void aNewUserChoosesAPasswordAndReachesTheFrame() {
+        QFETCH(QString, mode);
+        // A server of its own, in memory: the change never reaches another test or run.
+        QProcess fresh;
+        const QString url = support::startSampleServer(
+            fresh, QStringLiteral(SAMPLE_SERVER_PATH),
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log")});
+        QVERIFY(!url.isEmpty());
+        const auto stop = qScopeGuard([&] { support::stopSampleServer(fresh); });
+        watched = &fresh;
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        RunningProgram running;
+        launch(running, data.path(), mode, url);
+        if (QTest::currentTestFailed())
+            return;
+        const QString window = running.window;
+
+        typeAndPress(QStringLiteral("nuevo"), QStringLiteral("Return"));
+        typeAndPress(QStringLiteral("nuevo123"), QStringLiteral("Return"));
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("POST /auth/login 200"); }, 20000),
+                 serverLog.constData());
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /me/context 200"); }, 20000),
+                 serverLog.constData());
+        // The context demands the change: "Elegí tu contraseña" shows in place of the frame.
+        QTest::qWait(400);
+        save(window, QStringLiteral("forced-change-wide-") + mode);
+        const QImage forced = shot(window).toImage();
+
+        // The current password has the focus; Tab goes from field to field and to the button.
+        typeAndPress(QStringLiteral("nuevo123"), QStringLiteral("Tab"));
+        typeAndPress(QStringLiteral("Nuevo#2026"), QStringLiteral("Tab"));
+        typeAndPress(QStringLiteral("Nuevo#2026"), QStringLiteral("Tab"));
+        save(window, QStringLiteral("forced-change-filled-") + mode);
+        // "Guardar y entrar", pressed with the space bar.
+        xdotool({QStringLiteral("key"), QStringLiteral("space")});
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("PATCH /me/password 200"); }, 20000),
+                 serverLog.constData());
+        QVERIFY2(QTest::qWaitFor([&] { return serverCount("GET /me/context 200") >= 2; }, 20000),
+                 serverLog.constData());
+        QTest::qWait(600);
+        // The frame, under the notice "Listo, esa es tu contraseña ahora", which a key closes.
+        save(window, QStringLiteral("forced-change-done-") + mode);
+        QVERIFY2(shot(window).toImage() != forced, "the screen did not change");
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTest::qWait(400);
+        save(window, QStringLiteral("forced-change-frame-") + mode);
+
+        // Only the frame has the header whose account button opens "Tu cuenta" with its
+        // "Cerrar sesión"; on the forced change the same clicks would land on "Guardar y entrar".
+        signOut(window);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /auth/logout 204"); }, 20000),
+                 serverLog.constData());
+    }
+
 private:
+    void launch(RunningProgram& running, const QString& data, const QString& mode,
+                const QString& url);
+    void typeAndPress(const QString& text, const QString& key);
     void signOut(const QString& window);
     void click(const QString& window, const QPoint& point);
 };
+
+// The program signed out, on preferences of its own with that theme mode and a private
+// keyring, against the server at `url`; its window in the corner, wide and focused.
+void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, const QString& mode,
+                                const QString& url) {
+    {
+        // The program's own preference file, with the theme mode chosen before it starts.
+        qputenv("XDG_DATA_HOME", data.toUtf8());
+        QCoreApplication::setOrganizationName(QStringLiteral("Tendal"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tendal"));
+        AWAIT(preferences, PreferencesStore::open(PreferencesStore::defaultPath()));
+        AWAIT_VOID(preferences->setString(QStringLiteral("theme_mode"), mode));
+    }
+
+    QProcess& program = running.launcher;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral("sh"),
+                  {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("--private"),
+                   QStringLiteral("env"), QStringLiteral("XDG_DATA_HOME=") + data,
+                   QStringLiteral("TENDAL_API_URL=") + url,
+                   QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
+    QVERIFY(program.waitForStarted());
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            output += program.readAllStandardOutput();
+            return output.contains("first-frame");
+        },
+        30000));
+
+    running.window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                              QStringLiteral("--name"), QStringLiteral("^Tendal$")})
+                         .section(QLatin1Char('\n'), 0, 0);
+    const QString window = running.window;
+    QVERIFY2(!window.isEmpty(), "the program's window was not found");
+    xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
+    resize(window, wideWidth);
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+}
+
+void TestSampleEndToEnd::typeAndPress(const QString& text, const QString& key) {
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+    xdotool({QStringLiteral("key"), key});
+}
 
 // The account button at the header's right end opens "Tu cuenta", a centred card whose last
 // row is "Cerrar sesión".

@@ -485,6 +485,11 @@ private slots:
             QCOMPARE(reply.status, 401);
             QVERIFY(!text(reply.body, "message").empty());
         }
+        AWAIT(change,
+              call("PATCH", "/me/password",
+                   {{"current_password", "nuevo123"}, {"password", "Nuevo#2026"}}, headers));
+        QCOMPARE(change.status, 401);
+        QVERIFY(!text(change.body, "message").empty());
     }
 
     void unknownPathsAnswer404_data() {
@@ -1058,6 +1063,121 @@ private slots:
         QCOMPARE(seen["weighed"] > 0, weighed);
         QCOMPARE(seen["code"] > 0, codes);
         QCOMPARE(seen["combo"] > 0, combos);
+    }
+
+    // On a server of its own each time, so that no other test meets a changed password.
+    void aPasswordChangeIsRefused_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("field");
+        const QString wrong = QStringLiteral("current_password");
+        const QString weak = QStringLiteral("password");
+        QTest::newRow("wrong current") << "nuevo124"
+                                       << "Nuevo#2026" << wrong;
+        QTest::newRow("another user's current") << "dueno123"
+                                                << "Nuevo#2026" << wrong;
+        QTest::newRow("empty current") << ""
+                                       << "Nuevo#2026" << wrong;
+        QTest::newRow("seven characters") << "nuevo123"
+                                          << "Nuev#26" << weak;
+        QTest::newRow("no digit") << "nuevo123"
+                                  << "Nuevo#Dos" << weak;
+        QTest::newRow("no symbol") << "nuevo123"
+                                   << "Nuevo2026" << weak;
+        QTest::newRow("digits only") << "nuevo123"
+                                     << "20262026" << weak;
+        QTest::newRow("empty") << "nuevo123"
+                               << "" << weak;
+        // Nine bytes in UTF-8 but five UTF-16 code units.
+        QTest::newRow("short in code units") << "nuevo123"
+                                             << "ññññ1" << weak;
+    }
+    void aPasswordChangeIsRefused() {
+        QFETCH(QString, current);
+        QFETCH(QString, password);
+        QFETCH(QString, field);
+        QProcess own;
+        const QString base = startServer(own, {"--port", "0"});
+        const auto stop = qScopeGuard([&] { support::stopSampleServer(own); });
+        QVERIFY(!base.isEmpty());
+        AWAIT(login, signIn("nuevo", "nuevo123", base));
+        QCOMPARE(login.status, 200);
+        const std::string token = text(login.body, "access_token");
+
+        AWAIT(reply, call("PATCH", "/me/password",
+                          {{"current_password", current.toStdString()},
+                           {"password", password.toStdString()}},
+                          bearer(token), base));
+        QCOMPARE(reply.status, 400);
+        const std::string message = field == "current_password"
+                                        ? "La contraseña actual no es correcta"
+                                        : "La contraseña nueva necesita al menos 8 caracteres, "
+                                          "un número y un símbolo";
+        QCOMPARE(dump(reply.body), dump({{"statusCode", 400},
+                                         {"error", "Bad Request"},
+                                         {"message", message},
+                                         {"errors", {{field.toStdString(), message}}}}));
+
+        // Nothing changed: the demand stays and only the old password signs in.
+        AWAIT(context, call("GET", "/me/context", nullptr, bearer(token), base));
+        QCOMPARE(dump(context.body["mustChangePassword"]), dump(true));
+        AWAIT(old, signIn("nuevo", "nuevo123", base));
+        QCOMPARE(old.status, 200);
+        if (!password.isEmpty()) {
+            AWAIT(refused, signIn("nuevo", password.toUtf8(), base));
+            QCOMPARE(refused.status, 401);
+        }
+    }
+
+    void aChangedPasswordLiftsTheDemand_data() {
+        QTest::addColumn<QByteArray>("username");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("the demanded change") << QByteArray("nuevo") << "Nuevo#2026";
+        // Nine UTF-16 code units in five characters.
+        QTest::newRow("a change nobody demanded") << QByteArray("vendedor") << "😀😀😀😀1";
+        // "ñ" and the blank are symbols: not A-Z, a-z or 0-9.
+        QTest::newRow("accents and a blank") << QByteArray("vendedor") << "contraseña 1";
+    }
+    void aChangedPasswordLiftsTheDemand() {
+        QFETCH(QByteArray, username);
+        QFETCH(QString, password);
+        QProcess own;
+        const QString base = startServer(own, {"--port", "0"});
+        const auto stop = qScopeGuard([&] { support::stopSampleServer(own); });
+        QVERIFY(!base.isEmpty());
+        AWAIT(login, signIn(username, passwordOf(username), base));
+        QCOMPARE(login.status, 200);
+        const std::string token = text(login.body, "access_token");
+        AWAIT(before, call("GET", "/me/context", nullptr, bearer(token), base));
+        QCOMPARE(dump(before.body["mustChangePassword"]), dump(username == "nuevo"));
+
+        AWAIT(change, call("PATCH", "/me/password",
+                           {{"current_password", passwordOf(username).toStdString()},
+                            {"password", password.toStdString()}},
+                           bearer(token), base));
+        QCOMPARE(change.status, 200);
+        QVERIFY(change.body.is_object());
+
+        // The session goes on, without the demand.
+        AWAIT(after, call("GET", "/me/context", nullptr, bearer(token), base));
+        QCOMPARE(after.status, 200);
+        QCOMPARE(dump(after.body["mustChangePassword"]), dump(false));
+        AWAIT(old, signIn(username, passwordOf(username), base));
+        QCOMPARE(old.status, 401);
+        AWAIT(fresh, signIn(username, password.toUtf8(), base));
+        QCOMPARE(fresh.status, 200);
+        AWAIT(context,
+              call("GET", "/me/context", nullptr, bearer(text(fresh.body, "access_token")), base));
+        QCOMPARE(dump(context.body["mustChangePassword"]), dump(false));
+
+        // The old password no longer counts as the current one.
+        AWAIT(again, call("PATCH", "/me/password",
+                          {{"current_password", passwordOf(username).toStdString()},
+                           {"password", "Otra#2027"}},
+                          bearer(token), base));
+        QCOMPARE(again.status, 400);
+        AWAIT(other, signIn("dueno", "dueno123", base));
+        QCOMPARE(other.status, 200);
     }
 
     void theHistoryIsTheSameEveryRun() {

@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "passwords.h"
 #include "server.h"
 #include "store.h"
 #include "tokens.h"
@@ -22,7 +23,7 @@ void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens) {
         if (username.empty() || password.empty())
             return failure(400, "Escribe tu usuario y tu contraseña.");
         const Json* user = store.userNamed(username);
-        if (!user || row::text(*user, "password") != password)
+        if (!user || !passwords::matches(*user, password))
             return failure(401, "Usuario o contraseña incorrectos.");
         return tokenAnswer(tokens, tokens.signIn(int(row::id(*user))));
     });

@@ -1,6 +1,7 @@
 #include "routes.h"
 #include "sales.h"
 #include "server.h"
+#include "state_file.h"
 #include "store.h"
 #include "tokens.h"
 
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
                                             .filePath(QStringLiteral("sample-server-data")));
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("Print one line per answered request."));
-    parser.addOptions({portOption, ttlOption, dataOption, logOption});
+    const QCommandLineOption stateOption(
+        QStringLiteral("state"),
+        QStringLiteral("Keep tokens, changed passwords and posted sales in this file across "
+                       "restarts; without it they live in memory only."),
+        QStringLiteral("file"));
+    parser.addOptions({portOption, ttlOption, dataOption, logOption, stateOption});
     parser.process(app);
 
     bool portOk = false;
@@ -53,13 +59,46 @@ int main(int argc, char** argv) {
         return 1;
     }
     Tokens tokens{std::chrono::seconds(ttl)};
-    SalesBook sales(*store);
+    std::optional<SalesBook> sales;
+    std::optional<StateFile> state;
+    if (parser.isSet(stateOption)) {
+        state.emplace(parser.value(stateOption));
+        const Json saved = state->read();
+        if (!saved.is_null()) {
+            const Store pristine = *store;
+            try {
+                store->restoreChanges(saved.at("store"));
+                tokens.restore(saved.at("tokens"));
+                sales.emplace(*store, saved.at("sales"));
+            } catch (const std::exception& e) {
+                state->startsFresh(std::string("is damaged (") + e.what() + ")");
+                sales.reset();
+                *store = pristine;
+                tokens = Tokens{std::chrono::seconds(ttl)};
+            }
+        }
+    }
+    if (!sales)
+        sales.emplace(*store);
+    if (state) {
+        // Saved before the answer leaves, so a client never holds what a restart would forget.
+        const auto save = [&] {
+            state->write({{"version", StateFile::version},
+                          {"tokens", tokens.saved()},
+                          {"store", store->changes()},
+                          {"sales", sales->saved()}});
+        };
+        tokens.setOnChange(save);
+        store->setOnChange(save);
+        sales->setOnChange(save);
+    }
+
     SampleServer server(*store, tokens);
     server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
-    addSalesRoutes(server, sales);
-    addSearchRoutes(server, *store, sales);
+    addSalesRoutes(server, *sales);
+    addSearchRoutes(server, *store, *sales);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "passwords.h"
 #include "server.h"
 #include "store.h"
 
@@ -82,13 +83,28 @@ Json summary(const Json& org) {
 
 } // namespace
 
-void addMeRoutes(SampleServer& server, const Store& store) {
+void addMeRoutes(SampleServer& server, Store& store) {
     server.add("GET", "/me/context", [](const Request&, const Caller& caller) {
         return Reply::json(200, context(caller));
     });
 
     server.add("GET", "/me/profile", [](const Request&, const Caller& caller) {
         return Reply::json(200, profile(*caller.user));
+    });
+
+    // {"current_password", "password"}: the new one under the server's rules; it also lifts the
+    // demand to change the password. The session goes on.
+    server.add("PATCH", "/me/password", [&store](const Request& request, const Caller& caller) {
+        const Json current = row::value(request.body, "current_password");
+        const Json wanted = row::value(request.body, "password");
+        if (!current.is_string() || !passwords::matches(*caller.user, current.get<std::string>()))
+            return fieldFailure(400, "current_password", "La contraseña actual no es correcta");
+        const std::string password = wanted.is_string() ? wanted.get<std::string>() : "";
+        if (const auto refused = passwords::refusal(QString::fromStdString(password)))
+            return fieldFailure(400, "password", *refused);
+        // The row may move its values: nothing of the caller is read after this.
+        store.change("users", row::id(*caller.user), passwords::chosen(password));
+        return Reply::json(200, {{"message", "Tu contraseña cambió."}});
     });
 
     server.add("GET", "/me/organizations", [&store](const Request&, const Caller& caller) {

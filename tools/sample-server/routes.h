@@ -7,6 +7,6 @@ class Tokens;
 
 // Each area registers its own endpoints.
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
-void addMeRoutes(SampleServer& server, const Store& store);
+void addMeRoutes(SampleServer& server, Store& store);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const SalesBook& sales);

@@ -6,11 +6,13 @@
 #include "store.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 
 using namespace pricing;
 
@@ -70,6 +72,8 @@ Reply SalesBook::post(const Json& body, const Caller& caller) {
     _sales.push_back({caller.organizationId(), now, true, std::move(std::get<Json>(built))});
     Reply answer = Reply::json(201, current(_sales.back()));
     _answers.emplace(slot, answer);
+    if (_onChange)
+        _onChange();
     return answer;
 }
 
@@ -157,17 +161,21 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     const std::string notes =
         QString::fromStdString(row::text(body, "notes")).trimmed().toStdString();
 
-    const long long id = _nextId++;
-    const long long code = ++_lastCode[orgId];
+    const long long id = freshId();
+    const long long code = freshCode(orgId);
     char codeText[32];
     std::snprintf(codeText, sizeof codeText, "V-%06lld", code);
     long long lineId = id * 100;
     for (auto& line : lines)
         line["id"] = ++lineId;
     Json shift;
-    if (reg)
-        shift = {{"id", _shifts.try_emplace({row::id(*reg), businessDay(at)}, _shifts.size() + 1)
-                            .first->second}};
+    if (reg) {
+        const std::pair slot{row::id(*reg), businessDay(at)};
+        auto found = _shifts.find(slot);
+        if (found == _shifts.end())
+            found = _shifts.emplace(slot, freshShift()).first;
+        shift = {{"id", found->second}};
+    }
     return Json{
         {"id", id},
         {"code", codeText},
@@ -271,7 +279,86 @@ Reply SalesBook::detail(const Caller& caller, long long id) const {
 std::vector<const Json*> SalesBook::booked(const Caller& caller) const {
     std::vector<const Json*> out;
     for (auto it = _sales.rbegin(); it != _sales.rend(); ++it)
-        if (it->duringRun && it->organizationId == caller.organizationId())
+        if (it->posted && it->organizationId == caller.organizationId())
             out.push_back(&it->sale);
     return out;
+}
+
+long long SalesBook::freshId() {
+    while (_takenIds.count(_nextId))
+        ++_nextId;
+    return _nextId++;
+}
+
+long long SalesBook::freshCode(long long organizationId) {
+    long long& last = _lastCode[organizationId];
+    do
+        ++last;
+    while (_takenCodes.count({organizationId, last}));
+    return last;
+}
+
+long long SalesBook::freshShift() {
+    do
+        ++_lastShift;
+    while (_takenShifts.count(_lastShift));
+    return _lastShift;
+}
+
+Json SalesBook::saved() const {
+    Json posted = Json::array();
+    for (const Booked& booked : _sales)
+        if (booked.posted)
+            posted.push_back(
+                {{"organization_id", booked.organizationId},
+                 {"issued_at", booked.issuedAt.toString(Qt::ISODateWithMs).toStdString()},
+                 {"sale", booked.sale}});
+    Json answers = Json::array();
+    for (const auto& [slot, reply] : _answers)
+        answers.push_back({{"organization_id", slot.first},
+                           {"idempotency_key", slot.second},
+                           {"status", reply.status},
+                           {"body", reply.body ? *reply.body : Json()}});
+    return {{"posted", posted}, {"answers", answers}};
+}
+
+void SalesBook::restore(const Json& saved) {
+    const auto list = [&saved](const char* key) -> const Json& {
+        if (!saved.is_object() || !saved.contains(key) || !saved[key].is_array())
+            throw std::runtime_error(std::string("sales: no \"") + key + "\" list");
+        return saved[key];
+    };
+    static const QRegularExpression codeShape(QStringLiteral("^V-(\\d{1,15})$"));
+    std::vector<Booked> sales;
+    for (const Json& entry : list("posted")) {
+        const long long orgId = row::integer(entry, "organization_id");
+        const QDateTime at = QDateTime::fromString(
+            QString::fromStdString(row::text(entry, "issued_at")), Qt::ISODateWithMs);
+        const Json sale = row::value(entry, "sale");
+        const auto code = codeShape.match(QString::fromStdString(row::text(sale, "code")));
+        if (orgId <= 0 || !at.isValid() || row::id(sale) <= 0 || !code.hasMatch())
+            throw std::runtime_error("sales: a posted sale is not complete");
+        if (!_takenIds.insert(row::id(sale)).second)
+            throw std::runtime_error("sales: two posted sales have one id");
+        _takenCodes.insert({orgId, code.captured(1).toLongLong()});
+        const long long shift = row::id(row::value(sale, "cash_session"));
+        const long long reg = row::id(row::value(sale, "cash_register"));
+        if (shift > 0 && reg > 0) {
+            _shifts.emplace(std::pair{reg, businessDay(at.toUTC())}, shift);
+            _takenShifts.insert(shift);
+        }
+        sales.push_back({orgId, at.toUTC(), true, sale});
+    }
+    std::map<std::pair<long long, std::string>, Reply> answers;
+    for (const Json& entry : list("answers")) {
+        const long long orgId = row::integer(entry, "organization_id");
+        const std::string key = row::text(entry, "idempotency_key");
+        const long long status = row::integer(entry, "status");
+        const Json body = row::value(entry, "body");
+        if (orgId <= 0 || key.empty() || status < 200 || status > 299 || !body.is_object())
+            throw std::runtime_error("sales: a kept answer is not complete");
+        answers[{orgId, key}] = Reply::json(int(status), body);
+    }
+    _sales = std::move(sales);
+    _answers = std::move(answers);
 }

@@ -6,8 +6,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -33,29 +35,42 @@ struct SalesQuery {
     std::optional<QDate> to; // both inclusive, in business days
 };
 
-// The companies' sales: a made-up history of the last three months and those booked during
-// the run. The server prices every sale from its own catalog; a repeated idempotency key
+// The companies' sales: a made-up history of the last three months and those that clients
+// posted. The server prices every sale from its own catalog; a repeated idempotency key
 // within a company gets the answer of the sale it first booked.
 class SalesBook {
 public:
-    // Makes up each company's history up to this moment (sales_history.cpp).
-    explicit SalesBook(const Store& store);
+    // Takes the posted sales of an earlier run (saved(), or null for none), then makes up each
+    // company's history up to this moment around their ids, receipt codes and shifts
+    // (sales_history.cpp). Throws std::runtime_error when `saved` is not in that shape.
+    explicit SalesBook(const Store& store, const Json& saved = nullptr);
 
     Reply post(const Json& body, const Caller& caller);
     // One page of the company's sales: {"data", "total", "page", "pageCount"}.
     Json page(const Caller& caller, const SalesQuery& query) const;
     // The whole sale, or 404 when the company has none with that id.
     Reply detail(const Caller& caller, long long id) const;
-    // The sales booked during the run, newest first.
+    // The sales that clients posted, newest first.
     std::vector<const Json*> booked(const Caller& caller) const;
+
+    // Called after every sale that is booked.
+    void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
+    // The posted sales and the answers kept for their idempotency keys, for the state file.
+    Json saved() const;
 
 private:
     struct Booked {
         long long organizationId = 0;
         QDateTime issuedAt;
-        bool duringRun = false;
+        bool posted = false; // by a client, not made up
         Json sale;
     };
+
+    void restore(const Json& saved);
+    // The next sale id, receipt number of a company and shift id that no restored sale holds.
+    long long freshId();
+    long long freshCode(long long organizationId);
+    long long freshShift();
 
     // The priced sale issued at that moment, or why it is refused.
     std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at);
@@ -66,8 +81,13 @@ private:
 
     const Store& _store;
     long long _nextId = 1;
-    std::map<long long, long long> _lastCode;                 // per company
+    std::map<long long, long long> _lastCode; // per company
+    long long _lastShift = 0;
     std::map<std::pair<long long, QDate>, long long> _shifts; // (register, day) → shift id
+    std::set<long long> _takenIds;                            // by restored sales
+    std::set<std::pair<long long, long long>> _takenCodes;    // (company, receipt number)
+    std::set<long long> _takenShifts;
     std::vector<Booked> _sales;
     std::map<std::pair<long long, std::string>, Reply> _answers; // (company, key) → first answer
+    std::function<void()> _onChange;
 };

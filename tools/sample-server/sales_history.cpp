@@ -340,7 +340,9 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
 
 } // namespace
 
-SalesBook::SalesBook(const Store& store) : _store(store) {
+SalesBook::SalesBook(const Store& store, const Json& saved) : _store(store) {
+    if (!saved.is_null())
+        restore(saved);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Json* organization : store.rows("organizations"))
         makeHistory(*organization, now);

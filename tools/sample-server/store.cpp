@@ -54,6 +54,60 @@ Store Store::load(const QString& folder) {
     return store;
 }
 
+Json* Store::findRow(std::string_view table, long long id) {
+    const auto found = _tables.find(table);
+    if (found == _tables.end())
+        return nullptr;
+    for (auto& r : found->second)
+        if (row::id(r) == id)
+            return &r;
+    return nullptr;
+}
+
+bool Store::change(std::string_view table, long long id, const Json& values) {
+    Json* r = findRow(table, id);
+    if (!r || !values.is_object())
+        return false;
+    Json& kept = _changes[std::string(table)][std::to_string(id)];
+    for (const auto& [key, value] : values.items()) {
+        if (key == "id")
+            continue; // rows keep their ids
+        (*r)[key] = value;
+        kept[key] = value;
+    }
+    if (_onChange)
+        _onChange();
+    return true;
+}
+
+void Store::restoreChanges(const Json& changes) {
+    if (!changes.is_object())
+        throw std::runtime_error("store: an object of tables was expected");
+    for (const auto& [table, rows] : changes.items()) {
+        if (!rows.is_object())
+            throw std::runtime_error("store: \"" + table + "\" is not an object of rows");
+        for (const auto& [id, values] : rows.items()) {
+            bool ok = false;
+            QString::fromStdString(id).toLongLong(&ok);
+            if (!ok || !values.is_object())
+                throw std::runtime_error("store: bad row \"" + id + "\" in \"" + table + "\"");
+        }
+    }
+    for (const auto& [table, rows] : changes.items())
+        for (const auto& [id, values] : rows.items()) {
+            Json* r = findRow(table, QString::fromStdString(id).toLongLong());
+            if (!r)
+                continue; // the data files no longer have it
+            Json& kept = _changes[table][id];
+            for (const auto& [key, value] : values.items()) {
+                if (key == "id")
+                    continue;
+                (*r)[key] = value;
+                kept[key] = value;
+            }
+        }
+}
+
 const Json* Store::find(std::string_view table, long long id, long long organizationId) const {
     const auto found = _tables.find(table);
     if (found == _tables.end())

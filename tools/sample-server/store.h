@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@
 
 // The demo data, read once from the JSON files of the data folder. A file holds either one
 // list (a table named after the file) or an object of lists (a table per key); every row is an
-// object with an integer "id", and company-owned rows carry "organization_id".
+// object with an integer "id", and company-owned rows carry "organization_id". The server may
+// change values of rows (a user's password); those changes are kept apart too, for the state
+// file, and laid over the data files when it is read again.
 class Store {
 public:
     // Throws std::runtime_error naming the file and what is wrong with it.
@@ -30,8 +33,23 @@ public:
     // The membership marked "is_default", else the first; null without any.
     const Json* defaultMembership(const Json& user) const;
 
+    // Sets values of one row in place; false without that row. Pointers to rows stay valid,
+    // but a new key may move the row's values (its memberships, for one).
+    bool change(std::string_view table, long long id, const Json& values);
+    // Called after every change.
+    void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
+    // The changes so far: {"<table>": {"<id>": {"<key>": value}}}.
+    const Json& changes() const { return _changes; }
+    // Lays changes() of an earlier run over the rows, skipping rows that are gone; throws
+    // std::runtime_error, changing nothing, when they are not in that shape.
+    void restoreChanges(const Json& changes);
+
 private:
+    Json* findRow(std::string_view table, long long id);
+
     std::map<std::string, Json, std::less<>> _tables;
+    Json _changes = Json::object();
+    std::function<void()> _onChange;
 };
 
 // Readers for rows the store vouched for at load time.
