@@ -1,3 +1,4 @@
+#include "features/auth/brand_panel.h"
 #include "features/auth/force_password_change_screen.h"
 #include "features/auth/login_screen.h"
 #include "navigation/page_table.h"
@@ -14,6 +15,8 @@
 #include "support/gallery.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
+#include "widgets/brand/legal_links.h"
+#include "widgets/inputs/app_button.h"
 #include "widgets/inputs/password_input.h"
 #include "widgets/layers/notify_host.h"
 
@@ -21,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -213,12 +218,19 @@ private slots:
         QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(screen->isBusy());
         QVERIFY(!password->isEnabled());
-        QCOMPARE(window->findChild<QPushButton*>("loginSubmit")->text(),
-                 QStringLiteral("Iniciando sesión…"));
+        auto* submit = window->findChild<AppButton*>("loginSubmit");
+        QCOMPARE(submit->text(), QStringLiteral("Iniciando sesión…"));
+        // Looks busy: disabled, with a spinner that turns.
+        QVERIFY(submit->isBusy() && !submit->isEnabled());
+        QVERIFY(!submit->icon().isNull());
+        const int angle = submit->spinnerAngle();
+        QTRY_VERIFY(submit->spinnerAngle() != angle);
         click("loginSubmit");
         QTRY_VERIFY(!screen->isBusy());
         QCOMPARE(server->requestsTo("POST", "/auth/login").size(), 1);
         QVERIFY(isSignedIn(sessionState()));
+        QVERIFY(!submit->isBusy() && submit->isEnabled());
+        QVERIFY(submit->icon().isNull());
     }
 
     void wrongCredentialsShowTheServersMessage() {
@@ -382,6 +394,44 @@ private slots:
         QCOMPARE(screen->isBusy(), busy);
     }
 
+    // A column taller than the window scrolls: nothing inside it gives up height, and the
+    // scroll bar coming in does not push it sideways.
+    void aTallSignInColumnScrolls_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 390;
+        QTest::newRow("wide") << 1280;
+    }
+    void aTallSignInColumnScrolls() {
+        QFETCH(int, width);
+        QVERIFY(start(false));
+        show<LoginScreen>(width);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* brand = window->findChild<BrandPanel*>();
+        auto* scroll = window->findChild<QScrollArea*>("loginScroll");
+        QVERIFY(brand && scroll);
+        // Just tall enough for the column without errors.
+        window->resize(width, scroll->widget()->heightForWidth(width) + 4);
+        QCoreApplication::processEvents();
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        const int left = brand->mapTo(window.get(), QPoint()).x();
+
+        click("loginSubmit");
+        QCOMPARE(textOf(window.get(), "loginPasswordError"),
+                 QStringLiteral("La contraseña debe tener al menos 6 caracteres."));
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(brand->height(), brand->heightForWidth(brand->width()));
+        for (const TextBlock* block : window->findChildren<TextBlock*>())
+            if (block->isVisible() && block->hasHeightForWidth())
+                QVERIFY2(block->height() >= block->heightForWidth(block->width()),
+                         qPrintable(block->text()));
+        QCOMPARE(brand->mapTo(window.get(), QPoint()).x(), left);
+        auto* legal = window->findChild<LegalLinks*>();
+        QVERIFY(legal);
+        const QWidget* page = scroll->widget();
+        QVERIFY(legal->mapTo(page, QPoint(0, legal->height())).y() <= page->height());
+    }
+
     void gallery_data() {
         QTest::addColumn<theme::Brightness>("brightness");
         QTest::addColumn<int>("width");
@@ -407,6 +457,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
         QVERIFY(window->grab().save(folderPath + QStringLiteral("/auth-login-%1.png").arg(tag)));
+
+        Answer slow = Answer::json(401, object({{"message", "Usuario o contraseña incorrectos."}}));
+        slow.delayMs = 300;
+        server->on("POST", "/auth/login", slow);
+        type("loginUserName", QStringLiteral("ana"));
+        type("loginPassword", QStringLiteral("secreto"));
+        click("loginSubmit");
+        QVERIFY(window->findChild<LoginScreen*>()->isBusy());
+        QVERIFY(
+            window->grab().save(folderPath + QStringLiteral("/auth-login-busy-%1.png").arg(tag)));
+        QTRY_VERIFY(!window->findChild<LoginScreen*>()->isBusy());
 
         show<ForcePasswordChangeScreen>(width);
         window->setAutoFillBackground(true);

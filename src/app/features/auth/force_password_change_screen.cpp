@@ -10,6 +10,7 @@
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/centred_scroll.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -80,30 +80,13 @@ ForcePasswordChangeScreen::ForcePasswordChangeScreen(state::Container& container
     setObjectName(QStringLiteral("forcePasswordChangeScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("forcePasswordScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centre = new QVBoxLayout(page);
-    centre->setContentsMargins(16, 24, 16, 24);
     _card = new Card;
     _card->setObjectName(QStringLiteral("forcePasswordCard"));
-    _card->setMaximumWidth(maxCardWidth);
-    // No alignment flag on the card: an aligned item loses its height for width and the
-    // wrapped description would be cut.
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(_card, 100);
-    row->addStretch(1);
-    centre->addStretch(1);
-    centre->addLayout(row);
-    centre->addStretch(1);
-    scroll->setWidget(page);
+    auto* scroll = new CentredScroll(
+        _card,
+        {.maxWidth = maxCardWidth, .margins = QMargins(16, 24, 16, 24), .centreVertically = true});
+    scroll->setObjectName(QStringLiteral("forcePasswordScroll"));
+    outer->addWidget(scroll);
 
     auto* form = new QVBoxLayout(_card);
     form->setContentsMargins(22, 22, 22, 22);

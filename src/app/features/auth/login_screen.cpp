@@ -10,6 +10,7 @@
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/centred_scroll.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/initial_focus.h"
 #include "widgets/basics/text_block.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,19 +90,11 @@ LoginScreen::LoginScreen(state::Container& container, QWidget* parent)
     setObjectName(QStringLiteral("loginScreen"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(20, 24, 20, 24);
     auto* column = new QWidget;
-    column->setMaximumWidth(maxColumnWidth);
-    centre->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
-    scroll->setWidget(page);
+    auto* scroll = new CentredScroll(
+        column, {.maxWidth = maxColumnWidth, .margins = QMargins(20, 24, 20, 24)});
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    outer->addWidget(scroll);
 
     auto* form = new QVBoxLayout(column);
     form->setContentsMargins(0, 0, 0, 0);
@@ -204,7 +196,7 @@ void LoginScreen::_setBusy(bool busy) {
     _userName->setEnabled(!busy);
     _password->setEnabled(!busy);
     _submitButton->setText(busy ? signingInText : signInText);
-    _submitButton->setGlyph(busy ? icons::loaderCircle : 0);
+    _submitButton->setBusy(busy);
 }
 
 QCoro::Task<void> LoginScreen::_signIn(QPointer<LoginScreen> screen, state::Container* container,

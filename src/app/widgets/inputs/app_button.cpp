@@ -1,11 +1,14 @@
 #include "widgets/inputs/app_button.h"
 
 #include "style/fonts.h"
+#include "style/icons.h"
+#include "style/reduced_motion.h"
 #include "style/theme/theme.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -43,17 +46,28 @@ QColor labelColor(AppButton::Variant variant, const theme::ButtonTheme& b) {
 // The style puts the icon right against the label; the gap is drawn into the picture.
 constexpr int labelGap = 2;
 
-QPixmap glyphPixmap(char32_t glyph, int size, int gap, const QColor& color, qreal ratio) {
+QPixmap glyphPixmap(char32_t glyph, int size, int gap, const QColor& color, qreal ratio,
+                    int angle = 0) {
     QPixmap pixmap(QSize(size + gap, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing |
+                           QPainter::SmoothPixmapTransform);
+    if (angle != 0) {
+        painter.translate(size / 2.0, size / 2.0);
+        painter.rotate(angle);
+        painter.translate(-size / 2.0, -size / 2.0);
+    }
     painter.setFont(fonts::iconFont(size));
     painter.setPen(color);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, fonts::iconText(glyph));
     return pixmap;
 }
+
+// One turn a second, in steps small enough to read as smooth.
+constexpr int spinStepDegrees = 30;
+constexpr int spinStepMs = 1000 * spinStepDegrees / 360;
 
 } // namespace
 
@@ -114,7 +128,42 @@ void AppButton::setGlyph(char32_t glyph) {
     paintGlyph();
 }
 
+void AppButton::setBusy(bool busy) {
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    _angle = 0;
+    setEnabled(!busy);
+    if (busy && !reduced_motion::isOn()) {
+        if (!_spin) {
+            _spin = new QTimer(this);
+            connect(_spin, &QTimer::timeout, this, [this] {
+                _angle = (_angle + spinStepDegrees) % 360;
+                paintGlyph();
+            });
+        }
+        _spin->start(spinStepMs);
+    } else if (_spin) {
+        _spin->stop();
+    }
+    paintGlyph();
+}
+
 void AppButton::paintGlyph() {
+    if (_busy) {
+        // Drawn as the disabled button's label is: the button is disabled while busy.
+        const int size = glyphSizeFor(_size);
+        const QColor color = theme::withOpacity(labelColor(_variant, theme::current().button), 0.5);
+        const int gap = text().isEmpty() ? 0 : labelGap;
+        const QPixmap frame =
+            glyphPixmap(icons::loaderCircle, size, gap, color, devicePixelRatioF(), _angle);
+        QIcon icon;
+        icon.addPixmap(frame, QIcon::Normal);
+        icon.addPixmap(frame, QIcon::Disabled);
+        setIcon(icon);
+        setIconSize(QSize(size + gap, size));
+        return;
+    }
     if (_glyph == 0) {
         setIcon(QIcon());
         return;
