@@ -1,6 +1,8 @@
 #include "core/app_config.h"
 #include "support/test_main.h"
 
+#include <QRegularExpression>
+#include <QUrl>
 #include <QtTest>
 
 #include <map>
@@ -26,6 +28,18 @@ private slots:
              {"TENDAL_API_URL", "TENDAL_WEB_URL", "TENDAL_SUPPORT_PHONE", "TENDAL_CHAT_URL"})
             qunsetenv(v);
         stored.clear();
+    }
+
+    // The paused-service page shows the number as it stands and dials it with its "+"; the
+    // chat link is the base, "/" and the digits, so the base is a scheme and a host only.
+    void defaultsHaveTheFormsThePageNeeds() {
+        QVERIFY(QRegularExpression(QStringLiteral("^\\+\\d{1,3} \\d+$"))
+                    .match(AppConfig::defaultSupportPhone)
+                    .hasMatch());
+        const QUrl chat(AppConfig::defaultChatUrl, QUrl::StrictMode);
+        QCOMPARE(chat.scheme(), QStringLiteral("https"));
+        QVERIFY(!chat.host().isEmpty());
+        QVERIFY(chat.path().isEmpty());
     }
 
     void environmentThenPreferenceThenDefault_data() {

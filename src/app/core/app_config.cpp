@@ -23,8 +23,8 @@ QString setting(const char* variable, const char* preferenceKey, const QString& 
 
 const QString AppConfig::defaultApiUrl = QStringLiteral("https://api.tendal.bo");
 const QString AppConfig::defaultWebUrl = QStringLiteral("https://tendal.bo");
-const QString AppConfig::defaultSupportPhone = QStringLiteral("59170000000");
-const QString AppConfig::defaultChatUrl = QStringLiteral("https://tendal.bo/chat/");
+const QString AppConfig::defaultSupportPhone = QStringLiteral("+591 70000000");
+const QString AppConfig::defaultChatUrl = QStringLiteral("https://wa.me");
 
 QString AppConfig::apiUrl() {
     return setting("TENDAL_API_URL", "api_url", defaultApiUrl);

@@ -13,9 +13,11 @@ struct AppConfig {
     // The maker's web site, base of the legal pages and the store and menu links:
     // TENDAL_WEB_URL or preference "web_url".
     static QString webUrl();
-    // The operator's support phone number: TENDAL_SUPPORT_PHONE or preference "support_phone".
+    // The operator's support phone number as it is shown, in international form ("+591 7…"):
+    // TENDAL_SUPPORT_PHONE or preference "support_phone".
     static QString supportPhone();
-    // Base address of the click-to-chat links: TENDAL_CHAT_URL or preference "chat_url".
+    // Scheme and host of the chat service's click-to-chat links: TENDAL_CHAT_URL or
+    // preference "chat_url".
     static QString chatUrl();
 
     using PreferenceReader = std::function<std::optional<QString>(const QString& key)>;
