@@ -14,16 +14,21 @@
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
 #include "support/await_task.h"
+#include "support/gallery.h"
+#include "support/sample_server_process.h"
 #include "support/sample_world.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
+#include "widgets/inputs/app_button.h"
 #include "widgets/layers/notice_layer.h"
 #include "widgets/layers/notify.h"
 #include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
+#include "widgets/sheets/confirm_dialog.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -220,6 +225,37 @@ private slots:
         QVERIFY(sheet);
         QTRY_COMPARE(roleLineIn(sheet), QStringLiteral("@soporte · Soporte"));
         sheet->dismiss();
+    }
+
+    // Last: the server goes away. A company never opened on this computer cannot load, so
+    // no success is claimed; going back restores the selection as it was after the sign-in
+    // (none), whose answers the cache still holds, and the till goes on working.
+    void aCompanyThatCannotLoadOffersGoingBack() {
+        AWAIT_VOID(container->notifier(session::sessionProvider).logout());
+        QVERIFY(signIn("dueno", "dueno123"));
+        QVERIFY(onCustomers());
+        QCOMPARE(container->read(session::organizationProvider), std::nullopt);
+        QTRY_COMPARE(companyName(), QStringLiteral("Comercial Illimani"));
+        support::stopSampleServer(process);
+
+        QVERIFY(choose(2));
+        ConfirmDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = app->findChild<ConfirmDialog*>()));
+        QVERIFY(toast().isEmpty());
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Volver"));
+        QTest::qWait(300);
+        QVERIFY(QDir().mkpath(support::galleryFolder()));
+        QVERIFY(app->grab().save(support::galleryFolder() +
+                                 QStringLiteral("/company-switch-unreachable.png")));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(toast(), QStringLiteral("Volviste a Comercial Illimani"));
+        QCOMPARE(container->read(session::organizationProvider), std::nullopt);
+        QVERIFY(!store->entries.contains(SessionHolder::companyIdKey));
+        QTRY_COMPARE(contextCompany(), std::optional<qint64>(1));
+        QTRY_VERIFY(app->findChild<AppShell*>()->showing() == AppShell::Showing::frame);
+        QTRY_COMPARE(switcher()->companyName(), QStringLiteral("Comercial Illimani"));
+        QVERIFY(isSignedIn(container->read(session::sessionProvider)));
+        closeToast();
     }
 };
 

@@ -188,18 +188,18 @@ private slots:
     // the stored selection exactly as it was, none included.
     void aCompanyThatCannotLoadOffersGoingBack_data() {
         QTest::addColumn<std::optional<qint64>>("before");
-        QTest::addColumn<QString>("backLabel");
+        QTest::addColumn<QString>("backTo");
         QTest::addColumn<QString>("backToast");
         QTest::newRow("a stored company")
-            << std::optional<qint64>(1) << QStringLiteral("Volver a Comercial Illimani")
+            << std::optional<qint64>(1) << QStringLiteral("Puedes volver a Comercial Illimani y")
             << QStringLiteral("Volviste a Comercial Illimani");
         QTest::newRow("none stored")
-            << std::optional<qint64>() << QStringLiteral("Volver a la empresa anterior")
+            << std::optional<qint64>() << QStringLiteral("Puedes volver a la empresa anterior y")
             << QStringLiteral("Volviste a la empresa anterior");
     }
     void aCompanyThatCannotLoadOffersGoingBack() {
         QFETCH(std::optional<qint64>, before);
-        QFETCH(QString, backLabel);
+        QFETCH(QString, backTo);
         QFETCH(QString, backToast);
         AccountWorld::Setup setup = owner();
         setup.company = before;
@@ -216,7 +216,8 @@ private slots:
         QVERIFY(textsOf(dialog).contains(QStringLiteral("No se pudo abrir Salteñería El Prado")));
         QVERIFY(
             textsOf(dialog).join(' ').contains(QStringLiteral("No hay conexión con el servidor.")));
-        QCOMPARE(dialog->confirmButton()->text(), backLabel);
+        QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Volver"));
+        QVERIFY(textsOf(dialog).join(' ').contains(backTo));
 
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(world->toast(), backToast);

@@ -70,7 +70,7 @@ QCoro::Task<void> offerGoingBack(QPointer<QWidget> view, QString name, QString r
         .title = QStringLiteral("No se pudo abrir ") + name,
         .text = reason + QStringLiteral(" Puedes volver a ") + back +
                 QStringLiteral(" y seguir con lo que este equipo ya tiene guardado."),
-        .confirmLabel = QStringLiteral("Volver a ") + back,
+        .confirmLabel = QStringLiteral("Volver"),
         .destructive = false,
         .field = std::nullopt};
     QCoro::Task<bool> asked = confirm_dialog::confirm(view, std::move(question));
