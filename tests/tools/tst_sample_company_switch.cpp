@@ -98,10 +98,14 @@ class TestSampleCompanySwitch : public QObject, public support::SampleWorld {
             10000);
     }
     // Taps the company in the sheet that the header's switcher opens.
+    // Waits for what a user would see first: a switcher that offers the companies, then the
+    // sheet it opens.
     bool choose(qint64 id) {
+        if (!QTest::qWaitFor([&] { return switcher() && switcher()->canSwitch(); }, 10000))
+            return false;
         QTest::mouseClick(switcher(), Qt::LeftButton);
-        auto* sheet = topSheet();
-        if (!sheet)
+        layers::SheetLayer* sheet = nullptr;
+        if (!QTest::qWaitFor([&] { return (sheet = topSheet()) != nullptr; }, 5000))
             return false;
         for (ListRow* row : sheet->findChildren<ListRow*>("companyRow")) {
             if (row->property("companyId").toLongLong() == id) {
@@ -130,6 +134,8 @@ private slots:
         app->resize(1280, 800);
         app->show();
     }
+    // A failed check must not leave its fault on for the next test.
+    void cleanup() { store->failWrites = false; }
     void cleanupTestCase() {
         app.reset();
         state::setRoot(nullptr);

@@ -108,9 +108,11 @@ private slots:
         QLineEdit* box = search->field()->box();
         QTest::keyClicks(box, query);
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_VERIFY(!search->searchState().loading());
+        // Not "no longer loading": before the request has begun the search is not loading
+        // either. The answer is there once it is drawn.
+        QTRY_COMPARE_WITH_TIMEOUT(shownGroups(search), shown, 10000);
+        QVERIFY(!search->searchState().loading());
         QVERIFY(!search->searchState().failed());
-        QCOMPARE(shownGroups(search), shown);
         QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(opened.isReady());
     }
