@@ -48,6 +48,10 @@ Layer::~Layer() {
     _animation->disconnect(this);
     // An opener still waiting learns that nothing came.
     _outcome->resolve({});
+    // Told here, while this is still a Layer: by the time QWidget's destructor says
+    // "destroyed", the stack's pointer to it no longer points to a Layer.
+    if (_stack)
+        _stack->forget(this);
 }
 
 void Layer::setBarrier(QColor color, bool dismissible) {
