@@ -326,16 +326,17 @@ private slots:
         QVERIFY(support::showsRing(control));
     }
 
-    // The ring on screen, light and dark: on a side-menu row, a header button and the company
-    // switcher of the wide frame, on a row of the company sheet, and on a row of the More page,
-    // a tab and the sell button of the narrow frame.
+    // The ring on screen, light and dark: on a side-menu row (the selected one too), a header
+    // button and the company switcher of the wide frame, on a row of the company sheet, and on a
+    // row of the More page, a tab and the sell button of the narrow frame.
     void ringGallery_data() {
         QTest::addColumn<QString>("view");
         QTest::addColumn<bool>("dark");
         for (bool dark : {false, true}) {
             const char* tone = dark ? "dark" : "light";
-            for (const char* view : {"side_menu_row", "header_button", "company_switcher",
-                                     "sheet_row", "more_row", "tab_bar", "sell_button"})
+            for (const char* view :
+                 {"side_menu_row", "selected_row", "header_button", "company_switcher", "sheet_row",
+                  "more_row", "tab_bar", "sell_button"})
                 QTest::addRow("%s_%s", view, tone) << view << dark;
         }
     }
@@ -353,6 +354,8 @@ private slots:
         QWidget* target = nullptr;
         if (view == "side_menu_row") {
             target = shell->sideMenu()->entryFor(QStringLiteral("/dashboard/ventas"))->header();
+        } else if (view == "selected_row") {
+            target = shell->sideMenu()->entryFor(QStringLiteral("/dashboard/clientes"))->header();
         } else if (view == "header_button") {
             target = named("searchButton");
         } else if (view == "company_switcher") {

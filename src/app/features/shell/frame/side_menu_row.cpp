@@ -112,10 +112,10 @@ QRectF SideMenuRow::barRect() const {
 }
 
 QPainterPath SideMenuRow::focusRingPath() const {
-    const qreal inset = focus_ring::penWidth / 2;
+    // Just around the row, so the brand bar of a selected row stays whole.
+    const qreal out = focus_ring::penWidth;
     QPainterPath path;
-    path.addRoundedRect(fillRect().adjusted(inset, inset, -inset, -inset), radius - inset,
-                        radius - inset);
+    path.addRoundedRect(fillRect().adjusted(-out, -out, out, out), radius + out, radius + out);
     return path;
 }
 
