@@ -466,6 +466,8 @@ private slots:
             QTest::mouseClick(close, Qt::LeftButton);
             QTRY_VERIFY(!w.world.layerOpen());
             QTRY_VERIFY(!w.sheet());
+            // The sale is let go on the turn after its last watcher: no user reopens sooner.
+            QTRY_VERIFY(!w.world.container().contains(sale_detail_screen::saleDetailProvider(7)));
         }
     }
 
