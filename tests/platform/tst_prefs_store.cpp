@@ -92,6 +92,39 @@ private slots:
         QCOMPARE(store->getString("other"), QStringLiteral("kept"));
     }
 
+    void removesEveryKeyWithAPrefix_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("the read cache")
+            << "cache:" << QStringList{"c%che:1", "cache", "cachex", "my_cache:1", "theme_mode"};
+        QTest::newRow("a percent sign stands for itself")
+            << "c%" << QStringList{"cache",  "cache:1:/a?", "cache:owner",
+                                   "cachex", "my_cache:1",  "theme_mode"};
+        QTest::newRow("an underscore stands for itself")
+            << "my_" << QStringList{"c%che:1",     "cache",  "cache:1:/a?",
+                                    "cache:owner", "cachex", "theme_mode"};
+        QTest::newRow("no prefix: everything") << "" << QStringList();
+    }
+    void removesEveryKeyWithAPrefix() {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, left);
+        {
+            AWAIT(store, PreferencesStore::open(path()));
+            for (const char* key : {"cache:1:/a?", "cache:owner", "cache", "cachex", "my_cache:1",
+                                    "c%che:1", "theme_mode"})
+                AWAIT_VOID(store->setString(key, "v"));
+            // A key the file kept when its removal could not be written.
+            const QByteArray beside =
+                "INSERT INTO preferences VALUES ('" + prefix.toUtf8() + "beside', 'v')";
+            QCOMPARE(runBeside(path(), beside.constData()), QString());
+            auto removing = store->removeWithPrefix(prefix);
+            QCOMPARE(store->keys(), left);
+            AWAIT_VOID(std::move(removing));
+        }
+        AWAIT(store, PreferencesStore::open(path()));
+        QCOMPARE(store->keys(), left);
+    }
+
     // Names, phones and roles of people stand in the read cache.
     void keepsItsFolderAndFilesToTheUser_data() {
         QTest::addColumn<bool>("existing"); // an older version left them open to others

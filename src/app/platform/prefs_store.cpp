@@ -141,6 +141,19 @@ QString writeRow(sqlite3* db, QString key, std::optional<QString> value) {
     return QStringLiteral("cannot store the preference %1: %2").arg(key, errorOf(db));
 }
 
+QString deletePrefix(sqlite3* db, QString prefix) {
+    // instr, not LIKE: "_" and "%" in a prefix stand for themselves.
+    Statement statement;
+    const bool done = sqlite3_prepare_v2(db, "DELETE FROM preferences WHERE instr(key, ?1) = 1", -1,
+                                         &statement.handle, nullptr) == SQLITE_OK &&
+                      bindText(statement.handle, 1, prefix) &&
+                      sqlite3_step(statement.handle) == SQLITE_DONE;
+    if (done)
+        return {};
+    return QStringLiteral("cannot remove the preferences beginning with %1: %2")
+        .arg(prefix, errorOf(db));
+}
+
 } // namespace
 
 PreferencesStore::PreferencesStore() {
@@ -205,6 +218,19 @@ QCoro::Task<void> PreferencesStore::remove(QString key) {
     _values.remove(key);
     const QFuture<QString> writing =
         QtConcurrent::run(&_worker, &writeRow, _db, key, std::optional<QString>());
+    const QString error = co_await writing;
+    if (!error.isNull())
+        throw PreferencesStoreError(error.toStdString());
+}
+
+QCoro::Task<void> PreferencesStore::removeWithPrefix(QString prefix) {
+    for (auto entry = _values.begin(); entry != _values.end();) {
+        if (entry.key().startsWith(prefix))
+            entry = _values.erase(entry);
+        else
+            ++entry;
+    }
+    const QFuture<QString> writing = QtConcurrent::run(&_worker, &deletePrefix, _db, prefix);
     const QString error = co_await writing;
     if (!error.isNull())
         throw PreferencesStoreError(error.toStdString());

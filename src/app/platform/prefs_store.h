@@ -47,6 +47,9 @@ public:
     QCoro::Task<void> setString(QString key, QString value);
     QCoro::Task<void> setInt(QString key, qint64 value);
     QCoro::Task<void> remove(QString key);
+    // Removes every key that begins with `prefix`, in the file also those the mirror does not
+    // hold, in one statement: the file loses all of them or none.
+    QCoro::Task<void> removeWithPrefix(QString prefix);
 
 private:
     PreferencesStore();
