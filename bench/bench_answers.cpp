@@ -218,9 +218,10 @@ void cachedGetProducts(benchmark::State& state) {
 }
 
 QCoro::Task<Paginated<Product>> productPage(std::shared_ptr<ApiClient> api) {
-    const json::Value answer = co_await api->get(QStringLiteral("/products"));
-    co_return Paginated<Product>::fromJson(
-        answer, [](const json::Value& v) { return Product::fromJson(v); });
+    json::Value answer = co_await api->get(QStringLiteral("/products"));
+    const auto reader = [](const json::Value& v) { return Product::fromJson(v); };
+    auto reading = Paginated<Product>::read(std::move(answer), reader);
+    co_return co_await std::move(reading);
 }
 
 // A page as a paged list asks for it: the answer read into models.
