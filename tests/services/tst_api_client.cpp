@@ -6,10 +6,13 @@
 
 #include <QFile>
 #include <QHostAddress>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <arpa/inet.h>
@@ -176,6 +179,40 @@ private:
     int _filler = -1;
 };
 
+// Notes "path:ok" or "path:<status>" in `ended` as the call ends.
+QCoro::Task<void> noteEnd(QCoro::Task<json::Value> call, QString path,
+                          std::shared_ptr<QStringList> ended) {
+    try {
+        const json::Value answer = co_await std::move(call);
+        ended->append(path + QStringLiteral(":ok:") + QString::fromStdString(answer.dump()));
+    } catch (const ApiException& error) {
+        ended->append(path + QLatin1Char(':') + QString::number(error.statusCode.value_or(0)));
+    }
+}
+
+// Where each answer was read; the first reading waits for the gate.
+struct Readings {
+    QMutex mutex;
+    QList<QThread*> threads;
+    QSemaphore gate;
+    bool holdFirst = false;
+
+    void note() {
+        bool hold = false;
+        {
+            const QMutexLocker lock(&mutex);
+            threads.append(QThread::currentThread());
+            hold = holdFirst && threads.size() == 1;
+        }
+        if (hold)
+            gate.tryAcquire(1, 10000);
+    }
+    qsizetype count() {
+        const QMutexLocker lock(&mutex);
+        return threads.size();
+    }
+};
+
 } // namespace
 
 class TestApiClient : public QObject {
@@ -254,6 +291,7 @@ private slots:
     }
 
     void cleanup() {
+        ApiClient::_setDecodeProbe({});
         client.reset();
         holder.reset();
         server.reset();
@@ -379,6 +417,35 @@ private slots:
         QCOMPARE(dump(caught.error.data), data);
         QVERIFY(!caught.error.offline);
         QCOMPARE(server->requests().size(), 1);
+    }
+
+    void answersAreReadOffTheUiThreadInTheOrderTheyCame() {
+        auto readings = std::make_shared<Readings>();
+        readings->holdFirst = true;
+        ApiClient::_setDecodeProbe([readings] { readings->note(); });
+        server->on("GET", "/first", Answer::json(200, {{"n", 1}}));
+        server->on("GET", "/second", Answer::json(404, {{"message", "no"}}));
+        server->on("GET", "/third", Answer::json(200, {{"n", 3}}));
+        auto ended = std::make_shared<QStringList>();
+
+        auto first = noteEnd(client->get("/first"), "/first", ended);
+        QTRY_COMPARE(readings->count(), 1);
+        // The error and the later answer come while the first is still being read.
+        auto second = noteEnd(client->get("/second"), "/second", ended);
+        auto third = noteEnd(client->get("/third"), "/third", ended);
+        QTRY_COMPARE(server->requests().size(), 3);
+        QCoreApplication::processEvents();
+        QVERIFY(ended->isEmpty());
+        readings->gate.release();
+
+        QTRY_COMPARE(ended->size(), 3);
+        QCOMPARE(ended->at(0), QStringLiteral("/first:ok:{\"n\":1}"));
+        QStringList later = ended->mid(1);
+        later.sort();
+        QCOMPARE(later, (QStringList{"/second:404", "/third:ok:{\"n\":3}"}));
+        QCOMPARE(readings->count(), 3);
+        for (QThread* thread : readings->threads)
+            QVERIFY(thread != QThread::currentThread());
     }
 
     void cleansQuery() {

@@ -6,8 +6,11 @@
 namespace support {
 
 QString galleryFolder() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery")).absolutePath();
+    // A suite run before any other that makes it would fail to save.
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace support

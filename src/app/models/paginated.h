@@ -2,6 +2,9 @@
 
 #include "core/json/field_readers.h"
 #include "core/json/json.h"
+#include "platform/async/on_worker.h"
+
+#include <QCoroTask>
 
 #include <QtGlobal>
 
@@ -23,6 +26,16 @@ template <class T> struct Paginated {
         result.page = fields::integer(answer, "page", 1);
         result.pageCount = fields::integer(answer, "pageCount", 1);
         return result;
+    }
+
+    // fromJson on the worker of async::onWorker, which also frees the answer: a long page costs
+    // the UI thread nothing. `reader` runs there and must share nothing mutable.
+    template <class Reader> static QCoro::Task<Paginated> read(json::Value answer, Reader reader) {
+        auto reading = [answer = std::move(answer), reader = std::move(reader)] {
+            return fromJson(answer, reader);
+        };
+        auto running = async::onWorker(std::move(reading));
+        co_return co_await std::move(running);
     }
 
     bool operator==(const Paginated&) const = default;

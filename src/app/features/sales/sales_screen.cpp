@@ -37,10 +37,10 @@ std::optional<QString> present(const QMap<QString, QString>& query, const char* 
 
 // The fetch outlives the screen that asked: everything it needs comes by value.
 QCoro::Task<Paginated<Sale>> fetchPage(std::shared_ptr<ApiClient> api, Filters filters, int page) {
-    const json::Value answer =
-        co_await api->get(QStringLiteral("/sales"), pageQuery(filters, page));
-    co_return Paginated<Sale>::fromJson(answer,
-                                        [](const json::Value& v) { return Sale::fromJson(v); });
+    json::Value answer = co_await api->get(QStringLiteral("/sales"), pageQuery(filters, page));
+    const auto reader = [](const json::Value& v) { return Sale::fromJson(v); };
+    auto reading = Paginated<Sale>::read(std::move(answer), reader);
+    co_return co_await std::move(reading);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/api/api_client.h"
 #include "core/json/json.h"
+#include "platform/async/on_worker.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -8,6 +9,7 @@
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -101,6 +103,18 @@ std::optional<json::Value> decode(const QByteArray& body) {
     if (value.is_discarded())
         return std::nullopt;
     return value;
+}
+
+QMutex decodeProbeMutex;
+
+std::function<void()>& decodeProbeSlot() {
+    static std::function<void()> probe;
+    return probe;
+}
+
+std::function<void()> decodeProbe() {
+    const QMutexLocker lock(&decodeProbeMutex);
+    return decodeProbeSlot();
 }
 
 QByteArray encode(const json::Value& value) {
@@ -274,15 +288,29 @@ QCoro::Task<json::Value> ApiClient::_send(Request request) {
         reply = co_await _transfer(std::move(request));
     else
         reply = co_await _fetch(std::move(request));
+    const bool noContent = reply.succeeded() && *reply.status == 204;
+    // Failures go through the worker too, so that answers reach their callers in the order they
+    // arrived.
+    auto reading = [body = std::move(reply.body), unread = noContent || !reply.status] {
+        if (const auto probe = decodeProbe())
+            probe();
+        return unread ? std::optional<json::Value>(json::Value()) : decode(body);
+    };
+    auto decoding = async::onWorker(std::move(reading));
+    std::optional<json::Value> body = co_await std::move(decoding);
     if (!reply.succeeded())
-        throw _translate(reply);
-    if (*reply.status == 204)
+        throw _translate(reply, std::move(body).value_or(json::Value()));
+    if (noContent)
         co_return json::Value();
-    std::optional<json::Value> body = decode(reply.body);
     // A success the client cannot read is no success.
     if (!body)
         throw ApiException(reply.status, json::Value(), false);
     co_return std::move(*body);
+}
+
+void ApiClient::_setDecodeProbe(std::function<void()> probe) {
+    const QMutexLocker lock(&decodeProbeMutex);
+    decodeProbeSlot() = std::move(probe);
 }
 
 QCoro::Task<ApiClient::Reply> ApiClient::_fetch(Request request) {
@@ -427,10 +455,10 @@ QCoro::Task<ApiClient::Reply> ApiClient::_transfer(Request request) {
     co_return outcome;
 }
 
-ApiException ApiClient::_translate(const Reply& reply) {
+ApiException ApiClient::_translate(const Reply& reply, json::Value body) {
     if (!reply.status)
         return ApiException(std::nullopt, std::nullopt, true);
-    return ApiException(reply.status, decode(reply.body).value_or(json::Value()), false);
+    return ApiException(reply.status, std::move(body), false);
 }
 
 void ApiClient::_attachHeaders(Request& request) const {

@@ -66,6 +66,8 @@ public:
 
     // Drops entries that are null or whose text is empty; 0 and false stay.
     static std::optional<json::Value> _clean(const std::optional<json::Value>& query);
+    // Called on the thread that reads each answer, as it starts; tests only. Empty: none.
+    static void _setDecodeProbe(std::function<void()> probe);
 
 private:
     struct Request {
@@ -90,7 +92,7 @@ private:
     // The main client: interceptors around the transfer.
     QCoro::Task<Reply> _fetch(Request request);
     QCoro::Task<Reply> _transfer(Request request);
-    static ApiException _translate(const Reply& reply);
+    static ApiException _translate(const Reply& reply, json::Value body);
 
     void _attachHeaders(Request& request) const;
     QCoro::Task<Reply> _renewOn401(Request request, Reply failure);

@@ -1,5 +1,6 @@
 #include "services/offline/read_cache.h"
 #include "core/json/json.h"
+#include "platform/async/on_worker.h"
 
 #include "services/api/api_exception.h"
 #include "services/session/session_providers.h"
@@ -9,6 +10,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace read_cache {
 
@@ -19,12 +21,22 @@ const QString prefix = QStringLiteral("cache:");
 // answer's key names a company "owner".
 const QString ownerKey = prefix + QStringLiteral("owner");
 
+QString textOf(const json::Value& answer) {
+    return QString::fromStdString(
+        answer.dump(-1, ' ', false, json::Value::error_handler_t::replace));
+}
+
 // Strings as they are, everything else as its JSON text, like the request's own query.
 QString valueText(const json::Value& value) {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
-    return QString::fromStdString(
-        value.dump(-1, ' ', false, json::Value::error_handler_t::replace));
+    return textOf(value);
+}
+
+// Discarded when the text is no JSON.
+json::Value parseStored(const QString& stored) {
+    const QByteArray text = stored.toUtf8();
+    return json::parse(std::string_view(text.constData(), size_t(text.size())));
 }
 
 QString queryText(const std::optional<json::Value>& query) {
@@ -67,20 +79,26 @@ QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<j
         const std::optional<QString> stored = store->getString(key);
         if (!stored)
             std::rethrow_exception(offline);
-        const QByteArray text = stored->toUtf8();
-        json::Value remembered =
-            json::parse(std::string_view(text.constData(), size_t(text.size())));
+        auto reading = [text = *stored] { return parseStored(text); };
+        auto parsing = async::onWorker(std::move(reading));
+        json::Value remembered = co_await std::move(parsing);
         // An unreadable entry is no entry.
         if (remembered.is_discarded())
             std::rethrow_exception(offline);
         co_return remembered;
     }
 
-    // Asked for before another user signed in: the answer is not theirs to keep.
+    // The worker only reads the answer; it comes back to the caller as it arrived.
+    auto shared = std::make_shared<json::Value>(std::move(answer));
+    auto writing = [shared] { return textOf(std::as_const(*shared)); };
+    auto serialising = async::onWorker(std::move(writing));
+    QString text = co_await std::move(serialising);
+    answer = std::move(*shared);
+    // Asked for before another user signed in: the answer is not theirs to keep. Looked at after
+    // the wait, with nothing awaited before the store takes the text.
     if (store->getString(ownerKey) != owner)
         co_return answer;
-    co_await store->setString(key, QString::fromStdString(answer.dump(
-                                       -1, ' ', false, json::Value::error_handler_t::replace)));
+    co_await store->setString(key, std::move(text));
     co_return answer;
 }
 
