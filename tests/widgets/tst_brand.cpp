@@ -50,6 +50,33 @@ QStringList running(const QWidget* root) {
     return names;
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Moves a held animation through `spanMs` of its time in ticks of the animation clock,
+// letting every repaint it asks for happen, and gives the paints `watched` received.
+int paintsWhileStepping(QAbstractAnimation* animation, QWidget* watched, int spanMs) {
+    PaintCounter counter(watched);
+    constexpr int tickMs = 16;
+    for (int ms = 0; ms <= spanMs; ms += tickMs) {
+        animation->setCurrentTime(ms);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return counter.paints;
+}
+
 // Restores the platform's answer after a test changed it.
 struct MotionSetting {
     explicit MotionSetting(bool reduced) { reduced_motion::set(reduced); }
@@ -305,6 +332,85 @@ private slots:
                 QVERIFY(!found->graphicsEffect());
             }
         }
+    }
+
+    void framesDivideACycleEvenly_data() {
+        QTest::addColumn<qreal>("progress");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<qreal>("frame");
+        QTest::newRow("start") << 0.0 << 4 << 0.0;
+        QTest::newRow("within the first frame") << 0.249 << 4 << 0.0;
+        QTest::newRow("on a frame's start") << 0.25 << 4 << 0.25;
+        QTest::newRow("within the last frame") << 0.99 << 4 << 0.75;
+        QTest::newRow("the end") << 1.0 << 4 << 1.0;
+        QTest::newRow("past the end") << 1.5 << 4 << 1.0;
+        QTest::newRow("before the start") << -0.5 << 4 << 0.0;
+        QTest::newRow("no frames: unstepped") << 0.37 << 0 << 0.37;
+    }
+    void framesDivideACycleEvenly() {
+        QFETCH(qreal, progress);
+        QFETCH(int, frames);
+        QFETCH(qreal, frame);
+        QCOMPARE(brand_motion::frameAt(progress, frames), frame);
+    }
+
+    // The glow drifts slowly and the dashes and the pulse move a fraction of a pixel per tick:
+    // each repaints when its picture changes, a few times a second, not on every tick.
+    void slowMotionRepaintsOnlyWhenItsFrameChanges_data() {
+        QTest::addColumn<QString>("animation");
+        QTest::addColumn<QString>("watched");
+        QTest::addColumn<int>("spanMs");
+        QTest::addColumn<int>("atMost");
+        QTest::newRow("glow") << "aurora"
+                              << "brandPanel" << 2000 << 9;
+        QTest::newRow("dashes") << "march"
+                                << "brandPill" << 1200 << 25;
+    }
+    void slowMotionRepaintsOnlyWhenItsFrameChanges() {
+        QFETCH(QString, animation);
+        QFETCH(QString, watched);
+        QFETCH(int, spanMs);
+        QFETCH(int, atMost);
+        theme::setAnimationsEnabled(true);
+        BrandPanel panel;
+        panel.resize(400, panel.heightForWidth(400));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* intro = panel.findChild<QAbstractAnimation*>("intro");
+        intro->setCurrentTime(intro->duration());
+        // Held, so that only the steps below move them.
+        for (QAbstractAnimation* a : panel.findChildren<QAbstractAnimation*>())
+            a->pause();
+        auto* stepped = panel.findChild<QAbstractAnimation*>(animation);
+        QWidget* target = watched == "brandPanel" ? &panel : panel.findChild<QWidget*>(watched);
+        QVERIFY(stepped && target);
+        QCoreApplication::processEvents();
+        const int paints = paintsWhileStepping(stepped, target, spanMs);
+        QVERIFY2(paints >= 2, qPrintable(QString::number(paints)));
+        QVERIFY2(paints <= atMost, qPrintable(QString::number(paints)));
+    }
+
+    // Hidden (another page in front, or the window minimised), the panel stops moving; shown
+    // again, it goes on where it was.
+    void theHiddenPanelHoldsItsAnimations() {
+        theme::setAnimationsEnabled(true);
+        QWidget window;
+        auto* panel = new BrandPanel(&window);
+        panel->resize(400, panel->heightForWidth(400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* aurora = panel->findChild<QAbstractAnimation*>("aurora");
+        auto* intro = panel->findChild<QAbstractAnimation*>("intro");
+        QCOMPARE(aurora->state(), QAbstractAnimation::Running);
+        intro->setCurrentTime(1000);
+        panel->hide();
+        for (const QAbstractAnimation* a : panel->findChildren<QAbstractAnimation*>())
+            QVERIFY2(a->state() != QAbstractAnimation::Running, qPrintable(a->objectName()));
+        QCOMPARE(intro->currentTime(), 1000);
+        panel->show();
+        QCOMPARE(aurora->state(), QAbstractAnimation::Running);
+        QCOMPARE(intro->state(), QAbstractAnimation::Running);
+        QVERIFY(intro->currentTime() >= 1000);
     }
 
     void theIntroEndsWithEveryBlockInPlace() {

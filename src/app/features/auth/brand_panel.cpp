@@ -42,6 +42,12 @@ constexpr int pillMarchMs = 2400;
 constexpr int pillBeatMs = 3200;
 constexpr qreal pillBeatAmplitude = 0.12;
 
+// Still frames per cycle. The glow drifts about 2 px/s, so four frames a second look as smooth
+// as sixty; the dashes and the pulse move at most a third of a pixel from frame to frame.
+constexpr int auroraFrames = auroraMs / 250;
+constexpr int pillMarchFrames = pillMarchMs / 50;
+constexpr int pillBeatFrames = pillBeatMs / 50;
+
 // The words' type is sized for this, and shrinks when the panel is narrower.
 constexpr int bigSize = int(typography::brandWord.size);
 // Where the strike bar lies below the word's top at that size.
@@ -188,6 +194,7 @@ public:
         if (qFuzzyCompare(progress, _strike))
             return;
         _strike = progress;
+        _picture = {};
         update();
     }
 
@@ -209,8 +216,23 @@ public:
     QSize minimumSizeHint() const override { return QSize(0, heightForWidth(0)); }
 
 protected:
+    // Type this large is filled as outlines, not taken from the glyph cache: the word is drawn
+    // once and its picture reused while the glow behind it repaints.
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (_picture.size() != pixels || !qFuzzyCompare(_picture.devicePixelRatio(), dpr)) {
+            _picture = QPixmap(pixels);
+            _picture.setDevicePixelRatio(dpr);
+            _picture.fill(Qt::transparent);
+            QPainter painter(&_picture);
+            paintWord(painter);
+        }
+        QPainter(this).drawPixmap(0, 0, _picture);
+    }
+
+private:
+    void paintWord(QPainter& painter) const {
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const int size = fittedSize(width());
         QFont f = font();
@@ -245,11 +267,11 @@ protected:
         painter.drawRoundedRect(bar, full.height() / 2, full.height() / 2);
     }
 
-private:
     QString _text;
     QString _fitText;
     bool _struck;
     qreal _strike = 0;
+    QPixmap _picture;
 };
 
 // The translucent pill of the last line: a pulsing "+" in a white circle, then "a la mano",
@@ -288,15 +310,16 @@ protected:
         _beat->stop();
     }
     void paintEvent(QPaintEvent*) override {
+        _shown = frame();
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const QRectF box(rect());
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 46));
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        MarchingDashes(valueOf(_march), std::nullopt, 2, 9, 6).paint(painter, box);
+        MarchingDashes(_shown.march, std::nullopt, 2, 9, 6).paint(painter, box);
 
-        const qreal scale = brand_motion::beatScale(valueOf(_beat), pillBeatAmplitude);
+        const qreal scale = _shown.scale;
         painter.translate(inset + circle / 2.0, box.height() / 2);
         painter.scale(scale, scale);
         const QRectF dot(-circle / 2.0, -circle / 2.0, circle, circle);
@@ -312,10 +335,21 @@ private:
     static constexpr int circle = 32;
     static constexpr int inset = 8;
 
+    struct Frame {
+        qreal march = 0;
+        qreal scale = 1;
+        bool operator==(const Frame&) const = default;
+    };
+
     static qreal valueOf(const QVariantAnimation* animation) {
-        return animation->state() == QAbstractAnimation::Running
+        return animation->state() != QAbstractAnimation::Stopped
                    ? animation->currentValue().toReal()
                    : 0.0;
+    }
+    Frame frame() const {
+        const qreal beat = brand_motion::frameAt(valueOf(_beat), pillBeatFrames);
+        return {brand_motion::frameAt(valueOf(_march), pillMarchFrames),
+                brand_motion::beatScale(beat, pillBeatAmplitude)};
     }
     QVariantAnimation* repeating(const QString& name, int ms) {
         auto* animation = new QVariantAnimation(this);
@@ -324,12 +358,16 @@ private:
         animation->setEndValue(1.0);
         animation->setDuration(ms);
         animation->setLoopCount(-1);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this] {
+            if (frame() != _shown)
+                update();
+        });
         return animation;
     }
 
     QVariantAnimation* _march = nullptr;
     QVariantAnimation* _beat = nullptr;
+    Frame _shown;
 };
 
 // "Todo simple, " and the pill, on one line when they fit, else the pill below.
@@ -461,7 +499,10 @@ BrandPanel::BrandPanel(QWidget* parent) : QWidget(parent) {
     _aurora->setStartValue(0.0);
     _aurora->setEndValue(1.0);
     _aurora->setDuration(auroraMs);
-    connect(_aurora, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(_aurora, &QVariantAnimation::valueChanged, this, [this] {
+        if (auroraFrame() != _backdropAurora)
+            update();
+    });
     // Forwards, then backwards, endlessly.
     connect(_aurora, &QVariantAnimation::finished, this, [this] {
         _aurora->setDirection(_aurora->direction() == QAbstractAnimation::Forward
@@ -506,11 +547,30 @@ void BrandPanel::showEvent(QShowEvent* event) {
         update();
         return;
     }
-    if (!_started && !_introDone)
+    if (_intro->state() == QAbstractAnimation::Paused)
+        _intro->resume();
+    else if (!_started && !_introDone)
         _intro->start();
     _started = true;
-    if (_aurora->state() != QAbstractAnimation::Running)
+    if (_aurora->state() == QAbstractAnimation::Paused)
+        _aurora->resume();
+    else if (_aurora->state() != QAbstractAnimation::Running)
         _aurora->start();
+}
+
+// Also when the window is minimised: nothing moves while nobody can see it.
+void BrandPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    for (QVariantAnimation* animation : {_intro, _aurora}) {
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->pause();
+    }
+}
+
+qreal BrandPanel::auroraFrame() const {
+    if (_aurora->state() == QAbstractAnimation::Stopped)
+        return 0.0;
+    return brand_motion::frameAt(_aurora->currentValue().toReal(), auroraFrames);
 }
 
 void BrandPanel::resizeEvent(QResizeEvent* event) {
@@ -531,10 +591,26 @@ QSize BrandPanel::minimumSizeHint() const {
     return QSize(240, heightForWidth(240));
 }
 
+// The card is painted into a picture that serves every repaint of the pieces over it, until
+// the glow moves on to its next frame.
 void BrandPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const qreal aurora = auroraFrame();
+    if (_backdrop.size() != pixels || !qFuzzyCompare(_backdrop.devicePixelRatio(), dpr) ||
+        aurora != _backdropAurora) {
+        _backdrop = QPixmap(pixels);
+        _backdrop.setDevicePixelRatio(dpr);
+        _backdrop.fill(Qt::transparent);
+        QPainter painter(&_backdrop);
+        paintBackdrop(painter, QRectF(rect()), aurora);
+        _backdropAurora = aurora;
+    }
+    QPainter(this).drawPixmap(0, 0, _backdrop);
+}
+
+void BrandPanel::paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
     QPainterPath card;
     card.addRoundedRect(box, panelRadius, panelRadius);
     painter.setClipPath(card);
@@ -545,9 +621,7 @@ void BrandPanel::paintEvent(QPaintEvent*) {
     blue.setColorAt(1, QColor::fromRgb(0x0847A5));
     painter.fillRect(box, blue);
 
-    const qreal raw =
-        _aurora->state() == QAbstractAnimation::Running ? _aurora->currentValue().toReal() : 0.0;
-    const qreal t = cubic(0.42, 0, 0.58, 1).valueForProgress(raw);
+    const qreal t = cubic(0.42, 0, 0.58, 1).valueForProgress(aurora);
     const qreal w = box.width();
     const qreal h = box.height();
     struct Glow {

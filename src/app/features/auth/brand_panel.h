@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPixmap>
+#include <QRectF>
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 // The animated brand card at the top of the sign-in page: the logo and name, "No más
@@ -21,10 +24,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showIntroAt(qreal elapsedMs);
+    // The glow's present frame, 0 to 1; 0 when it stands still.
+    qreal auroraFrame() const;
+    static void paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora);
 
     QVariantAnimation* _intro = nullptr;
     QVariantAnimation* _aurora = nullptr;
@@ -33,4 +40,6 @@ private:
     QWidget* _struck = nullptr;
     bool _introDone = false;
     bool _started = false;
+    QPixmap _backdrop;
+    qreal _backdropAurora = -1;
 };

@@ -1,5 +1,6 @@
 #include "widgets/brand/brand_accents.h"
 
+#include "style/brand_motion.h"
 #include "style/fonts.h"
 #include "style/icons.h"
 #include "style/theme/motion.h"
@@ -23,6 +24,8 @@ constexpr int circleInset = 7;
 constexpr int labelGap = 10;
 constexpr int trailingPadding = 18;
 constexpr int marchMs = 2400;
+// The dashes move a third of a pixel from one still frame to the next.
+constexpr int marchFrames = marchMs / 50;
 
 // The pill's face; the Pressable around it gives the press.
 class PillFace : public QWidget {
@@ -39,7 +42,10 @@ public:
         _march->setEndValue(1.0);
         _march->setDuration(marchMs);
         _march->setLoopCount(-1);
-        connect(_march, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(_march, &QVariantAnimation::valueChanged, this, [this] {
+            if (phase() != _shown)
+                update();
+        });
     }
 
 protected:
@@ -61,9 +67,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::withOpacity(t.scheme.card, 0.7));
         painter.drawRoundedRect(box, radius, radius);
-        const qreal phase =
-            _march->state() == QAbstractAnimation::Running ? _march->currentValue().toReal() : 0.0;
-        MarchingDashes(phase, std::nullopt, 2, 9, 6).paint(painter, box);
+        _shown = phase();
+        MarchingDashes(_shown, std::nullopt, 2, 9, 6).paint(painter, box);
 
         const QRectF circle(circleInset, (box.height() - circleSize) / 2, circleSize, circleSize);
         painter.setPen(Qt::NoPen);
@@ -75,7 +80,14 @@ protected:
     }
 
 private:
+    qreal phase() const {
+        const qreal value =
+            _march->state() != QAbstractAnimation::Stopped ? _march->currentValue().toReal() : 0.0;
+        return brand_motion::frameAt(value, marchFrames);
+    }
+
     QVariantAnimation* _march = nullptr;
+    qreal _shown = 0;
 };
 
 TextBlock* pillLabel(const QString& text) {
