@@ -8,6 +8,7 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
 #include "widgets/brand/brand_loader.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/legal_links.h"
 #include "widgets/brand/marching_dashes.h"
 #include "widgets/layers/notify_host.h"
@@ -38,13 +39,18 @@ qreal perimeter(const QPolygonF& closed) {
     return total;
 }
 
-// Named animations that run, or ran once already (a short fade may be over by now).
+// Named animations and frame clocks that run, or animations that ran once already (a short fade
+// may be over by now).
 QStringList running(const QWidget* root) {
     QStringList names;
     for (const QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>()) {
         const bool ranOnce = a->loopCount() == 1 && a->currentTime() > 0;
         if (!a->objectName().isEmpty() && (a->state() == QAbstractAnimation::Running || ranOnce))
             names << a->objectName();
+    }
+    for (const FrameClock* clock : root->findChildren<FrameClock*>()) {
+        if (clock->isRunning())
+            names << clock->objectName();
     }
     names.sort();
     return names;
@@ -64,13 +70,13 @@ protected:
     }
 };
 
-// Moves a held animation through `spanMs` of its time in ticks of the animation clock,
-// letting every repaint it asks for happen, and gives the paints `watched` received.
-int paintsWhileStepping(QAbstractAnimation* animation, QWidget* watched, int spanMs) {
+// Moves a held clock through `spanMs` of its time in ticks of the animation clock, letting
+// every repaint it asks for happen, and gives the paints `watched` received.
+int paintsWhileStepping(FrameClock* clock, QWidget* watched, int spanMs) {
     PaintCounter counter(watched);
     constexpr int tickMs = 16;
     for (int ms = 0; ms <= spanMs; ms += tickMs) {
-        animation->setCurrentTime(ms);
+        clock->setElapsedMs(ms);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -334,24 +340,51 @@ private slots:
         }
     }
 
-    void framesDivideACycleEvenly_data() {
+    // A clock of 4 frames over 1 s: where it stands after so many milliseconds.
+    void aFrameClockStepsThroughItsCycle_data() {
+        QTest::addColumn<bool>("alternate");
+        QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<qreal>("progress");
-        QTest::addColumn<int>("frames");
-        QTest::addColumn<qreal>("frame");
-        QTest::newRow("start") << 0.0 << 4 << 0.0;
-        QTest::newRow("within the first frame") << 0.249 << 4 << 0.0;
-        QTest::newRow("on a frame's start") << 0.25 << 4 << 0.25;
-        QTest::newRow("within the last frame") << 0.99 << 4 << 0.75;
-        QTest::newRow("the end") << 1.0 << 4 << 1.0;
-        QTest::newRow("past the end") << 1.5 << 4 << 1.0;
-        QTest::newRow("before the start") << -0.5 << 4 << 0.0;
-        QTest::newRow("no frames: unstepped") << 0.37 << 0 << 0.37;
+        QTest::newRow("start") << false << 0 << 0.0;
+        QTest::newRow("within the first frame") << false << 249 << 0.0;
+        QTest::newRow("the second frame") << false << 250 << 0.25;
+        QTest::newRow("the last frame") << false << 999 << 0.75;
+        QTest::newRow("again from the start") << false << 1000 << 0.0;
+        QTest::newRow("alternating: forwards") << true << 500 << 0.5;
+        QTest::newRow("alternating: at the end") << true << 1000 << 1.0;
+        QTest::newRow("alternating: backwards") << true << 1250 << 0.75;
+        QTest::newRow("alternating: back at the start") << true << 2000 << 0.0;
     }
-    void framesDivideACycleEvenly() {
+    void aFrameClockStepsThroughItsCycle() {
+        QFETCH(bool, alternate);
+        QFETCH(int, elapsedMs);
         QFETCH(qreal, progress);
-        QFETCH(int, frames);
-        QFETCH(qreal, frame);
-        QCOMPARE(brand_motion::frameAt(progress, frames), frame);
+        FrameClock clock(QStringLiteral("clock"), 1000, 4,
+                         alternate ? FrameClock::Loop::alternate : FrameClock::Loop::repeat,
+                         nullptr);
+        QSignalSpy frames(&clock, &FrameClock::frameChanged);
+        clock.start();
+        clock.pause();
+        clock.setElapsedMs(elapsedMs);
+        QCOMPARE(clock.progress(), progress);
+        QCOMPARE(frames.count(), elapsedMs >= 250 ? 1 : 0);
+        clock.stop();
+        QCOMPARE(clock.progress(), 0.0);
+    }
+
+    // Paused, a clock keeps its place; it goes on from there.
+    void aPausedFrameClockHoldsItsPlace() {
+        FrameClock clock(QStringLiteral("clock"), 1000, 4, FrameClock::Loop::repeat, nullptr);
+        clock.start();
+        clock.pause();
+        clock.setElapsedMs(600);
+        QVERIFY(clock.isPaused() && !clock.isRunning());
+        QCOMPARE(clock.elapsedMs(), 600);
+        QCOMPARE(clock.progress(), 0.5);
+        clock.resume();
+        QVERIFY(clock.isRunning());
+        QVERIFY(clock.elapsedMs() >= 600);
+        QTRY_COMPARE(clock.progress(), 0.75);
     }
 
     // The glow drifts slowly and the dashes and the pulse move a fraction of a pixel per tick:
@@ -379,9 +412,9 @@ private slots:
         auto* intro = panel.findChild<QAbstractAnimation*>("intro");
         intro->setCurrentTime(intro->duration());
         // Held, so that only the steps below move them.
-        for (QAbstractAnimation* a : panel.findChildren<QAbstractAnimation*>())
-            a->pause();
-        auto* stepped = panel.findChild<QAbstractAnimation*>(animation);
+        for (FrameClock* clock : panel.findChildren<FrameClock*>())
+            clock->pause();
+        auto* stepped = panel.findChild<FrameClock*>(animation);
         QWidget* target = watched == "brandPanel" ? &panel : panel.findChild<QWidget*>(watched);
         QVERIFY(stepped && target);
         QCoreApplication::processEvents();
@@ -399,16 +432,20 @@ private slots:
         panel->resize(400, panel->heightForWidth(400));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto* aurora = panel->findChild<QAbstractAnimation*>("aurora");
+        auto* aurora = panel->findChild<FrameClock*>("aurora");
         auto* intro = panel->findChild<QAbstractAnimation*>("intro");
-        QCOMPARE(aurora->state(), QAbstractAnimation::Running);
+        QVERIFY(aurora->isRunning());
         intro->setCurrentTime(1000);
+        aurora->setElapsedMs(5000);
         panel->hide();
-        for (const QAbstractAnimation* a : panel->findChildren<QAbstractAnimation*>())
-            QVERIFY2(a->state() != QAbstractAnimation::Running, qPrintable(a->objectName()));
+        QCOMPARE(intro->state(), QAbstractAnimation::Paused);
+        for (const FrameClock* clock : panel->findChildren<FrameClock*>())
+            QVERIFY2(!clock->isRunning(), qPrintable(clock->objectName()));
         QCOMPARE(intro->currentTime(), 1000);
+        QCOMPARE(aurora->elapsedMs(), 5000);
         panel->show();
-        QCOMPARE(aurora->state(), QAbstractAnimation::Running);
+        QVERIFY(aurora->isRunning());
+        QVERIFY(aurora->elapsedMs() >= 5000);
         QCOMPARE(intro->state(), QAbstractAnimation::Running);
         QVERIFY(intro->currentTime() >= 1000);
     }

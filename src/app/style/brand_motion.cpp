@@ -22,10 +22,4 @@ qreal stepProgress(qreal elapsedMs, qreal startMs, qreal lengthMs) {
     return qBound(0.0, (elapsedMs - startMs) / lengthMs, 1.0);
 }
 
-qreal frameAt(qreal progress, int frames) {
-    if (frames <= 0)
-        return progress;
-    return qFloor(qBound(0.0, progress, 1.0) * frames) / qreal(frames);
-}
-
 } // namespace brand_motion

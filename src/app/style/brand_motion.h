@@ -13,9 +13,4 @@ qreal beatScale(qreal t, qreal amplitude);
 // elapsedMs into the animation.
 qreal stepProgress(qreal elapsedMs, qreal startMs, qreal lengthMs);
 
-// The still frame shown at `progress` (0 to 1) of a cycle drawn in `frames` frames. Slow, soft
-// motion gains nothing from a repaint on every tick of the animation clock; a widget repaints
-// when the frame changes.
-qreal frameAt(qreal progress, int frames);
-
 } // namespace brand_motion

@@ -10,15 +10,18 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/brand_loader.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/marching_dashes.h"
 
 #include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
@@ -42,11 +45,11 @@ constexpr int pillMarchMs = 2400;
 constexpr int pillBeatMs = 3200;
 constexpr qreal pillBeatAmplitude = 0.12;
 
-// Still frames per cycle. The glow drifts about 2 px/s, so four frames a second look as smooth
-// as sixty; the dashes and the pulse move at most a third of a pixel from frame to frame.
-constexpr int auroraFrames = auroraMs / 250;
-constexpr int pillMarchFrames = pillMarchMs / 50;
-constexpr int pillBeatFrames = pillBeatMs / 50;
+// How long a still frame stands. The glow is a soft light drifting about 2 px/s: moving it a
+// pixel twice a second looks as smooth as sixty times. The dashes and the pulse move half a
+// pixel at most from frame to frame.
+constexpr int auroraFrameMs = 500;
+constexpr int pillFrameMs = 80;
 
 // The words' type is sized for this, and shrinks when the panel is narrower.
 constexpr int bigSize = int(typography::brandWord.size);
@@ -280,14 +283,14 @@ class Pill : public QWidget {
 public:
     Pill() {
         setObjectName(QStringLiteral("brandPill"));
-        auto* label = new TextBlock(QStringLiteral("a la mano"));
-        label->setObjectName(QStringLiteral("brandPillLabel"));
-        label->setTextStyle(typography::brandName);
-        label->setColor(theme::ThemeColor(white));
-        label->setWrap(false);
+        _label = new TextBlock(QStringLiteral("a la mano"));
+        _label->setObjectName(QStringLiteral("brandPillLabel"));
+        _label->setTextStyle(typography::brandName);
+        _label->setColor(theme::ThemeColor(white));
+        _label->setWrap(false);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(inset + circle + 10, 0, 20, 0);
-        row->addWidget(label, 0, Qt::AlignVCenter);
+        row->addWidget(_label, 0, Qt::AlignVCenter);
         setFixedHeight(pillHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         _march = repeating(QStringLiteral("march"), pillMarchMs);
@@ -312,12 +315,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         _shown = frame();
         QPainter painter(this);
+        painter.drawPixmap(0, 0, ringAt(_shown.march));
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const QRectF box(rect());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 46));
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        MarchingDashes(_shown.march, std::nullopt, 2, 9, 6).paint(painter, box);
 
         const qreal scale = _shown.scale;
         painter.translate(inset + circle / 2.0, box.height() / 2);
@@ -341,32 +342,58 @@ private:
         bool operator==(const Frame&) const = default;
     };
 
-    static qreal valueOf(const QVariantAnimation* animation) {
-        return animation->state() != QAbstractAnimation::Stopped
-                   ? animation->currentValue().toReal()
-                   : 0.0;
-    }
     Frame frame() const {
-        const qreal beat = brand_motion::frameAt(valueOf(_beat), pillBeatFrames);
-        return {brand_motion::frameAt(valueOf(_march), pillMarchFrames),
-                brand_motion::beatScale(beat, pillBeatAmplitude)};
+        return {_march->progress(), brand_motion::beatScale(_beat->progress(), pillBeatAmplitude)};
     }
-    QVariantAnimation* repeating(const QString& name, int ms) {
-        auto* animation = new QVariantAnimation(this);
-        animation->setObjectName(name);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        animation->setDuration(ms);
-        animation->setLoopCount(-1);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this] {
-            if (frame() != _shown)
-                update();
-        });
-        return animation;
+    // The translucent fill and the dashes of one still frame of the march, each frame drawn
+    // once.
+    const QPixmap& ringAt(qreal march) {
+        const qreal dpr = devicePixelRatioF();
+        const int frames = pillMarchMs / pillFrameMs;
+        if (_rings.size() != frames || _ringsSize != size() || !qFuzzyCompare(_ringsDpr, dpr)) {
+            _rings = QList<QPixmap>(frames);
+            _ringsSize = size();
+            _ringsDpr = dpr;
+        }
+        QPixmap& ring = _rings[qBound(0, qRound(march * frames), frames - 1)];
+        if (ring.isNull()) {
+            ring = QPixmap((QSizeF(size()) * dpr).toSize());
+            ring.setDevicePixelRatio(dpr);
+            ring.fill(Qt::transparent);
+            QPainter painter(&ring);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(rect());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 46));
+            painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+            MarchingDashes(march, std::nullopt, 2, 9, 6).paint(painter, box);
+        }
+        return ring;
+    }
+    FrameClock* repeating(const QString& name, int ms) {
+        auto* clock = new FrameClock(name, ms, ms / pillFrameMs, FrameClock::Loop::repeat, this);
+        QObject::connect(clock, &FrameClock::frameChanged, this, [this] { repaintWhatMoved(); });
+        return clock;
+    }
+    // The dashes run around the label and the pulsing circle stands before it: the label,
+    // which never moves, is left as it was.
+    void repaintWhatMoved() {
+        const Frame next = frame();
+        QRegion moved;
+        if (next.march != _shown.march)
+            moved += QRegion(rect()).subtracted(QRegion(_label->geometry()));
+        if (next.scale != _shown.scale)
+            moved += QRect(0, 0, 2 * inset + circle, height());
+        if (!moved.isEmpty())
+            update(moved);
     }
 
-    QVariantAnimation* _march = nullptr;
-    QVariantAnimation* _beat = nullptr;
+    TextBlock* _label = nullptr;
+    QList<QPixmap> _rings;
+    QSize _ringsSize;
+    qreal _ringsDpr = 0;
+    FrameClock* _march = nullptr;
+    FrameClock* _beat = nullptr;
     Frame _shown;
 };
 
@@ -494,22 +521,10 @@ BrandPanel::BrandPanel(QWidget* parent) : QWidget(parent) {
             [this](const QVariant& value) { showIntroAt(value.toReal()); });
     connect(_intro, &QVariantAnimation::finished, this, [this] { showIntroAt(introMs); });
 
-    _aurora = new QVariantAnimation(this);
-    _aurora->setObjectName(QStringLiteral("aurora"));
-    _aurora->setStartValue(0.0);
-    _aurora->setEndValue(1.0);
-    _aurora->setDuration(auroraMs);
-    connect(_aurora, &QVariantAnimation::valueChanged, this, [this] {
-        if (auroraFrame() != _backdropAurora)
-            update();
-    });
     // Forwards, then backwards, endlessly.
-    connect(_aurora, &QVariantAnimation::finished, this, [this] {
-        _aurora->setDirection(_aurora->direction() == QAbstractAnimation::Forward
-                                  ? QAbstractAnimation::Backward
-                                  : QAbstractAnimation::Forward);
-        _aurora->start();
-    });
+    _aurora = new FrameClock(QStringLiteral("aurora"), auroraMs, auroraMs / auroraFrameMs,
+                             FrameClock::Loop::alternate, this);
+    connect(_aurora, &FrameClock::frameChanged, this, [this] { update(); });
     showIntroAt(0);
 }
 
@@ -552,25 +567,18 @@ void BrandPanel::showEvent(QShowEvent* event) {
     else if (!_started && !_introDone)
         _intro->start();
     _started = true;
-    if (_aurora->state() == QAbstractAnimation::Paused)
+    if (_aurora->isPaused())
         _aurora->resume();
-    else if (_aurora->state() != QAbstractAnimation::Running)
+    else if (!_aurora->isRunning())
         _aurora->start();
 }
 
 // Also when the window is minimised: nothing moves while nobody can see it.
 void BrandPanel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    for (QVariantAnimation* animation : {_intro, _aurora}) {
-        if (animation->state() == QAbstractAnimation::Running)
-            animation->pause();
-    }
-}
-
-qreal BrandPanel::auroraFrame() const {
-    if (_aurora->state() == QAbstractAnimation::Stopped)
-        return 0.0;
-    return brand_motion::frameAt(_aurora->currentValue().toReal(), auroraFrames);
+    if (_intro->state() == QAbstractAnimation::Running)
+        _intro->pause();
+    _aurora->pause();
 }
 
 void BrandPanel::resizeEvent(QResizeEvent* event) {
@@ -593,10 +601,10 @@ QSize BrandPanel::minimumSizeHint() const {
 
 // The card is painted into a picture that serves every repaint of the pieces over it, until
 // the glow moves on to its next frame.
-void BrandPanel::paintEvent(QPaintEvent*) {
+void BrandPanel::paintEvent(QPaintEvent* event) {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    const qreal aurora = auroraFrame();
+    const qreal aurora = _aurora->progress();
     if (_backdrop.size() != pixels || !qFuzzyCompare(_backdrop.devicePixelRatio(), dpr) ||
         aurora != _backdropAurora) {
         _backdrop = QPixmap(pixels);
@@ -606,7 +614,11 @@ void BrandPanel::paintEvent(QPaintEvent*) {
         paintBackdrop(painter, QRectF(rect()), aurora);
         _backdropAurora = aurora;
     }
-    QPainter(this).drawPixmap(0, 0, _backdrop);
+    // Piece by piece: the small pieces the dashes dirty are plain copies.
+    QPainter painter(this);
+    for (const QRect& piece : event->region())
+        painter.drawPixmap(piece, _backdrop,
+                           QRectF(QPointF(piece.topLeft()) * dpr, QSizeF(piece.size()) * dpr));
 }
 
 void BrandPanel::paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora) {

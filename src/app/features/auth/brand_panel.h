@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 
+class FrameClock;
 class QPainter;
 class QVariantAnimation;
 
@@ -29,12 +30,10 @@ protected:
 
 private:
     void showIntroAt(qreal elapsedMs);
-    // The glow's present frame, 0 to 1; 0 when it stands still.
-    qreal auroraFrame() const;
     static void paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora);
 
     QVariantAnimation* _intro = nullptr;
-    QVariantAnimation* _aurora = nullptr;
+    FrameClock* _aurora = nullptr;
     QList<QWidget*> _blocks;
     QWidget* _big = nullptr;
     QWidget* _struck = nullptr;

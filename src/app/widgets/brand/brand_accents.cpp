@@ -1,6 +1,5 @@
 #include "widgets/brand/brand_accents.h"
 
-#include "style/brand_motion.h"
 #include "style/fonts.h"
 #include "style/icons.h"
 #include "style/theme/motion.h"
@@ -8,12 +7,12 @@
 #include "style/typography.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/marching_dashes.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -24,8 +23,8 @@ constexpr int circleInset = 7;
 constexpr int labelGap = 10;
 constexpr int trailingPadding = 18;
 constexpr int marchMs = 2400;
-// The dashes move a third of a pixel from one still frame to the next.
-constexpr int marchFrames = marchMs / 50;
+// The dashes move half a pixel from one still frame to the next.
+constexpr int marchFrameMs = 80;
 
 // The pill's face; the Pressable around it gives the press.
 class PillFace : public QWidget {
@@ -36,16 +35,9 @@ public:
         row->setContentsMargins(circleInset + circleSize + labelGap, 0, trailingPadding, 0);
         row->setSpacing(0);
         row->addWidget(label, 0, Qt::AlignVCenter);
-        _march = new QVariantAnimation(this);
-        _march->setObjectName(QStringLiteral("march"));
-        _march->setStartValue(0.0);
-        _march->setEndValue(1.0);
-        _march->setDuration(marchMs);
-        _march->setLoopCount(-1);
-        connect(_march, &QVariantAnimation::valueChanged, this, [this] {
-            if (phase() != _shown)
-                update();
-        });
+        _march = new FrameClock(QStringLiteral("march"), marchMs, marchMs / marchFrameMs,
+                                FrameClock::Loop::repeat, this);
+        connect(_march, &FrameClock::frameChanged, this, [this] { update(); });
     }
 
 protected:
@@ -67,8 +59,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::withOpacity(t.scheme.card, 0.7));
         painter.drawRoundedRect(box, radius, radius);
-        _shown = phase();
-        MarchingDashes(_shown, std::nullopt, 2, 9, 6).paint(painter, box);
+        MarchingDashes(_march->progress(), std::nullopt, 2, 9, 6).paint(painter, box);
 
         const QRectF circle(circleInset, (box.height() - circleSize) / 2, circleSize, circleSize);
         painter.setPen(Qt::NoPen);
@@ -80,14 +71,7 @@ protected:
     }
 
 private:
-    qreal phase() const {
-        const qreal value =
-            _march->state() != QAbstractAnimation::Stopped ? _march->currentValue().toReal() : 0.0;
-        return brand_motion::frameAt(value, marchFrames);
-    }
-
-    QVariantAnimation* _march = nullptr;
-    qreal _shown = 0;
+    FrameClock* _march = nullptr;
 };
 
 TextBlock* pillLabel(const QString& text) {
