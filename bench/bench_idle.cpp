@@ -4,9 +4,6 @@
 // scripts/bench runs it like bench_startup.
 #include "program_probe.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -31,10 +28,8 @@ std::optional<double> idleShare(const QString& path, const QProcessEnvironment& 
 }
 
 void report(benchmark::State& state, const QProcessEnvironment& extra) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("needs a display: run it through scripts/bench");
+    if (!probe::hasDisplay(state))
         return;
-    }
     for (auto _ : state) {
         const std::optional<double> bare = idleShare(probe::bareWindow());
         const std::optional<double> tendal = idleShare(probe::tendal(), extra);
@@ -65,9 +60,5 @@ BENCHMARK(BM_SignInIdle)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(tr
 BENCHMARK(BM_SignInIdleReducedMotion)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return probe::runBenchmarks(argc, argv);
 }

@@ -4,10 +4,6 @@
 // scripts/bench runs it under a virtual display, a private keyring and an empty data folder.
 #include "program_probe.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-
 namespace {
 
 std::optional<qint64> firstFrame(const QString& path) {
@@ -16,10 +12,8 @@ std::optional<qint64> firstFrame(const QString& path) {
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("needs a display: run it through scripts/bench");
+    if (!probe::hasDisplay(state))
         return;
-    }
     for (auto _ : state) {
         const std::optional<qint64> bare = firstFrame(probe::bareWindow());
         const std::optional<qint64> tendal = firstFrame(probe::tendal());
@@ -44,9 +38,5 @@ BENCHMARK(BM_StartToFirstFrame)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return probe::runBenchmarks(argc, argv);
 }

@@ -2,7 +2,10 @@
 // program (with TENDAL_STARTUP_PROBE set) or the bare window beside it.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,5 +76,22 @@ private:
     QProcess _process;
     QElapsedTimer _clock;
 };
+
+// False, with the benchmark skipped, when there is no display to start a program on.
+inline bool hasDisplay(benchmark::State& state) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        return true;
+    state.SkipWithError("needs a display: run it through scripts/bench");
+    return false;
+}
+
+// The main function of a benchmark program that starts programs.
+inline int runBenchmarks(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace probe
