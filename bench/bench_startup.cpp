@@ -1,46 +1,30 @@
-// Process start to the first painted sign-in screen of the real program, signed out.
+// Process start to the first painted sign-in screen of the real program, signed out, beside a
+// bare Qt window with one label started the same way: each repetition starts both, one after
+// the other, and reports the program's time, the bare window's and their ratio.
 // scripts/bench runs it under a virtual display, a private keyring and an empty data folder.
-#include <benchmark/benchmark.h>
-
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "program_probe.h"
 
 namespace {
 
-constexpr int firstFrameTimeoutMs = 20000;
+std::optional<qint64> firstFrame(const QString& path) {
+    probe::Started program(path);
+    return program.waitForFirstFrame();
+}
 
 void BM_StartToFirstFrame(benchmark::State& state) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        state.SkipWithError("needs a display: run it through scripts/bench");
+    if (!probe::hasDisplay(state))
         return;
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TENDAL_STARTUP_PROBE"), QStringLiteral("1"));
     for (auto _ : state) {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::SeparateChannels);
-        program.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer clock;
-        clock.start();
-        program.start(QStringLiteral(TENDAL_PATH), {});
-        QByteArray seen;
-        while (!seen.contains("first-frame") && clock.elapsed() < firstFrameTimeoutMs &&
-               program.state() != QProcess::NotRunning) {
-            program.waitForReadyRead(50);
-            seen += program.readAllStandardOutput();
-        }
-        const qint64 nanoseconds = clock.nsecsElapsed();
-        program.kill();
-        program.waitForFinished();
-        if (!seen.contains("first-frame")) {
-            state.SkipWithError("the program showed no sign-in screen");
+        const std::optional<qint64> bare = firstFrame(probe::bareWindow());
+        const std::optional<qint64> tendal = firstFrame(probe::tendal());
+        if (!bare || !tendal) {
+            state.SkipWithError(!tendal ? "the program showed no sign-in screen"
+                                        : "the bare window showed nothing");
             return;
         }
-        state.SetIterationTime(double(nanoseconds) / 1e9);
+        state.SetIterationTime(double(*tendal) / 1e9);
+        state.counters["bare_ms"] = double(*bare) / 1e6;
+        state.counters["ratio"] = double(*tendal) / double(*bare);
     }
 }
 
@@ -54,9 +38,5 @@ BENCHMARK(BM_StartToFirstFrame)
     ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return probe::runBenchmarks(argc, argv);
 }

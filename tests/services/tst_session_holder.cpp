@@ -3,6 +3,8 @@
 #include "support/await_task.h"
 #include "support/test_main.h"
 
+#include <QCoroSignal>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -22,6 +24,23 @@ std::optional<QString> orNone(const QString& text) {
 std::optional<qint64> orNone(const QVariant& id) {
     return id.isValid() ? std::optional<qint64>(id.value<qint64>()) : std::nullopt;
 }
+
+// Holds every read until its gate fires, and cannot read one entry.
+class GatedStore : public MemorySecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override {
+        asked << key;
+        co_await qCoro(&gate, &QTimer::timeout);
+        if (key == unreadable)
+            throw SecureStoreError("secure store unreadable");
+        const auto found = entries.constFind(key);
+        co_return found == entries.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    }
+
+    QTimer gate;
+    QString unreadable;
+    QStringList asked;
+};
 
 } // namespace
 
@@ -99,6 +118,38 @@ private slots:
         removed.sort();
         QCOMPARE(removed, QStringList({"remove erp_access_token", "remove erp_company_id",
                                        "remove erp_refresh_token"}));
+    }
+
+    // The keyring gets all three questions at once; one entry it cannot read still wipes all.
+    void theEntriesAreAskedForAtOnce_data() {
+        QTest::addColumn<QString>("unreadable");
+        QTest::newRow("all readable") << QString();
+        QTest::newRow("the company unreadable") << SessionHolder::companyIdKey;
+        QTest::newRow("the access token unreadable") << SessionHolder::accessTokenKey;
+    }
+    void theEntriesAreAskedForAtOnce() {
+        QFETCH(QString, unreadable);
+        auto gated = std::make_shared<GatedStore>();
+        gated->entries = {{SessionHolder::accessTokenKey, "A"},
+                          {SessionHolder::refreshTokenKey, "R"},
+                          {SessionHolder::companyIdKey, "12"}};
+        gated->unreadable = unreadable;
+        gated->gate.setSingleShot(true);
+        auto loading = SessionHolder::load(gated);
+        QCOMPARE(gated->asked,
+                 QStringList({SessionHolder::accessTokenKey, SessionHolder::refreshTokenKey,
+                              SessionHolder::companyIdKey}));
+        gated->gate.start(0);
+        AWAIT(holder, std::move(loading));
+        if (unreadable.isNull()) {
+            QCOMPARE(holder->accessToken(), QStringLiteral("A"));
+            QCOMPARE(holder->refreshToken(), QStringLiteral("R"));
+            QCOMPARE(holder->organizationId(), std::optional<qint64>(12));
+            return;
+        }
+        QCOMPARE(holder->accessToken(), std::nullopt);
+        QCOMPARE(holder->organizationId(), std::nullopt);
+        QVERIFY(gated->entries.isEmpty());
     }
 
     void saveTokensWritesAccessThenRefresh() {

@@ -10,9 +10,15 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 using theme::Brightness;
 using theme::ColorScheme;
@@ -56,6 +62,31 @@ QColor argb(quint32 value) {
 QImage render(QWidget* widget) {
     widget->ensurePolished();
     return widget->grab().toImage();
+}
+
+// A small page of what the sheet styles and what it does not, in a scrolling column.
+std::unique_ptr<QWidget> samplePage() {
+    auto page = std::make_unique<QWidget>();
+    page->resize(260, 240);
+    auto* outer = new QVBoxLayout(page.get());
+    auto* scroll = new QScrollArea;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    auto* primary = new QPushButton(QStringLiteral("Guardar"));
+    auto* outline = new QPushButton(QStringLiteral("Cancelar"));
+    outline->setProperty("variant", QStringLiteral("outline"));
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(QStringLiteral("Tu usuario"));
+    auto* label = new QLabel(QStringLiteral("Un texto de Qt"));
+    auto* filled = new TextBlock(QStringLiteral("Sobre el fondo"));
+    filled->setAutoFillBackground(true);
+    for (QWidget* w : QList<QWidget*>{primary, outline, field, label, filled})
+        layout->addWidget(w);
+    column->setMinimumHeight(400); // a scroll bar shows
+    scroll->setWidget(column);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    return page;
 }
 
 } // namespace
@@ -235,6 +266,35 @@ private slots:
         const QImage dark = render(&text);
         QVERIFY(dark.pixelColor(20, 20).lightness() > lightInk.lightness());
         QCOMPARE(dark.pixelColor(text.width() - 2, 2), argb(0xFF000000));
+        theme::applyTheme(theme::appTheme(Brightness::light));
+    }
+
+    // A page open while the theme changes looks like the same page made in the new theme, back
+    // and forth; and a page made later takes the theme of its time.
+    void aSwitchRestylesOpenPagesLikeNewOnes_data() {
+        QTest::addColumn<Brightness>("from");
+        QTest::addColumn<Brightness>("to");
+        QTest::newRow("to dark") << Brightness::light << Brightness::dark;
+        QTest::newRow("to light") << Brightness::dark << Brightness::light;
+    }
+    void aSwitchRestylesOpenPagesLikeNewOnes() {
+        QFETCH(Brightness, from);
+        QFETCH(Brightness, to);
+        theme::applyTheme(theme::appTheme(from));
+        const auto open = samplePage();
+        open->show();
+        QVERIFY(QTest::qWaitForWindowExposed(open.get()));
+        const QImage before = render(open.get());
+        theme::applyTheme(theme::appTheme(to));
+        const auto made = samplePage();
+        made->show();
+        QVERIFY(QTest::qWaitForWindowExposed(made.get()));
+        const QImage after = render(open.get());
+        QVERIFY(after != before);
+        QCOMPARE(after, render(made.get()));
+        theme::applyTheme(theme::appTheme(from));
+        QCOMPARE(render(open.get()), before);
+        QCOMPARE(render(made.get()), before);
         theme::applyTheme(theme::appTheme(Brightness::light));
     }
 

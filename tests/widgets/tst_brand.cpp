@@ -8,6 +8,7 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_accents.h"
 #include "widgets/brand/brand_loader.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/legal_links.h"
 #include "widgets/brand/marching_dashes.h"
 #include "widgets/layers/notify_host.h"
@@ -38,7 +39,8 @@ qreal perimeter(const QPolygonF& closed) {
     return total;
 }
 
-// Named animations that run, or ran once already (a short fade may be over by now).
+// Named animations and frame clocks that run, or animations that ran once already (a short fade
+// may be over by now).
 QStringList running(const QWidget* root) {
     QStringList names;
     for (const QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>()) {
@@ -46,8 +48,39 @@ QStringList running(const QWidget* root) {
         if (!a->objectName().isEmpty() && (a->state() == QAbstractAnimation::Running || ranOnce))
             names << a->objectName();
     }
+    for (const FrameClock* clock : root->findChildren<FrameClock*>()) {
+        if (clock->isRunning())
+            names << clock->objectName();
+    }
     names.sort();
     return names;
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Moves a held clock through `spanMs` of its time in ticks of the animation clock, letting
+// every repaint it asks for happen, and gives the paints `watched` received.
+int paintsWhileStepping(FrameClock* clock, QWidget* watched, int spanMs) {
+    PaintCounter counter(watched);
+    constexpr int tickMs = 16;
+    for (int ms = 0; ms <= spanMs; ms += tickMs) {
+        clock->setElapsedMs(ms);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    return counter.paints;
 }
 
 // Restores the platform's answer after a test changed it.
@@ -305,6 +338,116 @@ private slots:
                 QVERIFY(!found->graphicsEffect());
             }
         }
+    }
+
+    // A clock of 4 frames over 1 s: where it stands after so many milliseconds.
+    void aFrameClockStepsThroughItsCycle_data() {
+        QTest::addColumn<bool>("alternate");
+        QTest::addColumn<int>("elapsedMs");
+        QTest::addColumn<qreal>("progress");
+        QTest::newRow("start") << false << 0 << 0.0;
+        QTest::newRow("within the first frame") << false << 249 << 0.0;
+        QTest::newRow("the second frame") << false << 250 << 0.25;
+        QTest::newRow("the last frame") << false << 999 << 0.75;
+        QTest::newRow("again from the start") << false << 1000 << 0.0;
+        QTest::newRow("alternating: forwards") << true << 500 << 0.5;
+        QTest::newRow("alternating: at the end") << true << 1000 << 1.0;
+        QTest::newRow("alternating: backwards") << true << 1250 << 0.75;
+        QTest::newRow("alternating: back at the start") << true << 2000 << 0.0;
+    }
+    void aFrameClockStepsThroughItsCycle() {
+        QFETCH(bool, alternate);
+        QFETCH(int, elapsedMs);
+        QFETCH(qreal, progress);
+        FrameClock clock(QStringLiteral("clock"), 1000, 4,
+                         alternate ? FrameClock::Loop::alternate : FrameClock::Loop::repeat,
+                         nullptr);
+        QSignalSpy frames(&clock, &FrameClock::frameChanged);
+        clock.start();
+        clock.pause();
+        clock.setElapsedMs(elapsedMs);
+        QCOMPARE(clock.progress(), progress);
+        QCOMPARE(frames.count(), elapsedMs >= 250 ? 1 : 0);
+        clock.stop();
+        QCOMPARE(clock.progress(), 0.0);
+    }
+
+    // Paused, a clock keeps its place; it goes on from there.
+    void aPausedFrameClockHoldsItsPlace() {
+        FrameClock clock(QStringLiteral("clock"), 1000, 4, FrameClock::Loop::repeat, nullptr);
+        clock.start();
+        clock.pause();
+        clock.setElapsedMs(600);
+        QVERIFY(clock.isPaused() && !clock.isRunning());
+        QCOMPARE(clock.elapsedMs(), 600);
+        QCOMPARE(clock.progress(), 0.5);
+        clock.resume();
+        QVERIFY(clock.isRunning());
+        QVERIFY(clock.elapsedMs() >= 600);
+        QTRY_COMPARE(clock.progress(), 0.75);
+    }
+
+    // The glow drifts slowly and the dashes and the pulse move a fraction of a pixel per tick:
+    // each repaints when its picture changes, a few times a second, not on every tick.
+    void slowMotionRepaintsOnlyWhenItsFrameChanges_data() {
+        QTest::addColumn<QString>("animation");
+        QTest::addColumn<QString>("watched");
+        QTest::addColumn<int>("spanMs");
+        QTest::addColumn<int>("atMost");
+        QTest::newRow("glow") << "aurora"
+                              << "brandPanel" << 2000 << 9;
+        QTest::newRow("dashes") << "march"
+                                << "brandPill" << 1200 << 25;
+    }
+    void slowMotionRepaintsOnlyWhenItsFrameChanges() {
+        QFETCH(QString, animation);
+        QFETCH(QString, watched);
+        QFETCH(int, spanMs);
+        QFETCH(int, atMost);
+        theme::setAnimationsEnabled(true);
+        BrandPanel panel;
+        panel.resize(400, panel.heightForWidth(400));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* intro = panel.findChild<QAbstractAnimation*>("intro");
+        intro->setCurrentTime(intro->duration());
+        // Held, so that only the steps below move them.
+        for (FrameClock* clock : panel.findChildren<FrameClock*>())
+            clock->pause();
+        auto* stepped = panel.findChild<FrameClock*>(animation);
+        QWidget* target = watched == "brandPanel" ? &panel : panel.findChild<QWidget*>(watched);
+        QVERIFY(stepped && target);
+        QCoreApplication::processEvents();
+        const int paints = paintsWhileStepping(stepped, target, spanMs);
+        QVERIFY2(paints >= 2, qPrintable(QString::number(paints)));
+        QVERIFY2(paints <= atMost, qPrintable(QString::number(paints)));
+    }
+
+    // Hidden (another page in front, or the window minimised), the panel stops moving; shown
+    // again, it goes on where it was.
+    void theHiddenPanelHoldsItsAnimations() {
+        theme::setAnimationsEnabled(true);
+        QWidget window;
+        auto* panel = new BrandPanel(&window);
+        panel->resize(400, panel->heightForWidth(400));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* aurora = panel->findChild<FrameClock*>("aurora");
+        auto* intro = panel->findChild<QAbstractAnimation*>("intro");
+        QVERIFY(aurora->isRunning());
+        intro->setCurrentTime(1000);
+        aurora->setElapsedMs(5000);
+        panel->hide();
+        QCOMPARE(intro->state(), QAbstractAnimation::Paused);
+        for (const FrameClock* clock : panel->findChildren<FrameClock*>())
+            QVERIFY2(!clock->isRunning(), qPrintable(clock->objectName()));
+        QCOMPARE(intro->currentTime(), 1000);
+        QCOMPARE(aurora->elapsedMs(), 5000);
+        panel->show();
+        QVERIFY(aurora->isRunning());
+        QVERIFY(aurora->elapsedMs() >= 5000);
+        QCOMPARE(intro->state(), QAbstractAnimation::Running);
+        QVERIFY(intro->currentTime() >= 1000);
     }
 
     void theIntroEndsWithEveryBlockInPlace() {

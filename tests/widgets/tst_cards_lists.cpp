@@ -208,6 +208,52 @@ private slots:
         QVERIFY(!tile.isInteractive());
     }
 
+    // A block asked for its lines and sizes, then changed, answers like a block made with the
+    // change from the start.
+    void aChangedTextBlockLaysOutAfresh_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change : {"text", "font", "inheritedFont", "wrap", "maxLines", "shrink"})
+            QTest::newRow(change) << change;
+    }
+    void aChangedTextBlockLaysOutAfresh() {
+        QFETCH(QString, change);
+        const auto apply = [&](TextBlock& block, bool changed) {
+            block.setText(changed && change == "text"
+                              ? QStringLiteral("Otra frase bastante más larga que la primera")
+                              : QStringLiteral("Una frase que ocupa varias líneas"));
+            block.setFont(theme::uiFont(changed && change == "font" ? 22 : 15));
+            block.setWrap(!(changed && change == "wrap"));
+            block.setMaxLines(changed && change == "maxLines" ? 1 : 0);
+            block.setShrinkToFit(changed && change == "shrink");
+        };
+        QWidget parent;
+        parent.setFont(theme::uiFont(15));
+        auto* asked = new TextBlock(QString(), &parent);
+        apply(*asked, false);
+        if (change == "inheritedFont")
+            asked->setFont(QFont());
+        const QList<int> widths{80, 140, 400};
+        for (int width : widths) {
+            (void)asked->linesFor(width);
+            (void)asked->heightForWidth(width);
+        }
+        (void)asked->sizeHint();
+        TextBlock fresh;
+        if (change == "inheritedFont") {
+            parent.setFont(theme::uiFont(22));
+            fresh.setText(asked->text());
+            fresh.setFont(theme::uiFont(22));
+        } else {
+            apply(*asked, true);
+            apply(fresh, true);
+        }
+        for (int width : widths) {
+            QCOMPARE(asked->linesFor(width), fresh.linesFor(width));
+            QCOMPARE(asked->heightForWidth(width), fresh.heightForWidth(width));
+        }
+        QCOMPARE(asked->sizeHint(), fresh.sizeHint());
+    }
+
     void infoRowWrapsALongLabelWithin160() {
         InfoRow info({QStringLiteral("Método de pago de la venta registrada en caja"),
                       QStringLiteral("Efectivo")});

@@ -98,12 +98,15 @@ QCoro::Task<void> waitAtMost(QFuture<void> future, std::chrono::milliseconds lim
 QCoro::Task<void> startUp(QPointer<QWidget> window) {
     licenses::addBundledFonts();
     const QFuture<void> logo = BrandLoader::precache();
+    // The preference file is read on its worker while the keyring answers.
+    auto opening = PreferencesStore::open(PreferencesStore::defaultPath());
     // A damaged keyring gives an empty holder: the program starts signed out.
-    const auto holder = co_await SessionHolder::load(std::make_shared<KeychainSecureStore>());
+    auto loading = SessionHolder::load(std::make_shared<KeychainSecureStore>());
+    const auto holder = co_await std::move(loading);
     std::shared_ptr<PreferencesStore> preferences;
     QString failure;
     try {
-        preferences = co_await PreferencesStore::open(PreferencesStore::defaultPath());
+        preferences = co_await std::move(opening);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }

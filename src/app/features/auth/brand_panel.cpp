@@ -10,15 +10,18 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/brand_loader.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/marching_dashes.h"
 
 #include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QtMath>
@@ -41,6 +44,12 @@ constexpr qreal blurSigma = 10;
 constexpr int pillMarchMs = 2400;
 constexpr int pillBeatMs = 3200;
 constexpr qreal pillBeatAmplitude = 0.12;
+
+// How long a still frame stands. The glow is a soft light drifting about 2 px/s: moving it a
+// pixel twice a second looks as smooth as sixty times. The dashes and the pulse move half a
+// pixel at most from frame to frame.
+constexpr int auroraFrameMs = 500;
+constexpr int pillFrameMs = 80;
 
 // The words' type is sized for this, and shrinks when the panel is narrower.
 constexpr int bigSize = int(typography::brandWord.size);
@@ -188,6 +197,7 @@ public:
         if (qFuzzyCompare(progress, _strike))
             return;
         _strike = progress;
+        _picture = {};
         update();
     }
 
@@ -209,8 +219,23 @@ public:
     QSize minimumSizeHint() const override { return QSize(0, heightForWidth(0)); }
 
 protected:
+    // Type this large is filled as outlines, not taken from the glyph cache: the word is drawn
+    // once and its picture reused while the glow behind it repaints.
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (_picture.size() != pixels || !qFuzzyCompare(_picture.devicePixelRatio(), dpr)) {
+            _picture = QPixmap(pixels);
+            _picture.setDevicePixelRatio(dpr);
+            _picture.fill(Qt::transparent);
+            QPainter painter(&_picture);
+            paintWord(painter);
+        }
+        QPainter(this).drawPixmap(0, 0, _picture);
+    }
+
+private:
+    void paintWord(QPainter& painter) const {
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const int size = fittedSize(width());
         QFont f = font();
@@ -245,11 +270,11 @@ protected:
         painter.drawRoundedRect(bar, full.height() / 2, full.height() / 2);
     }
 
-private:
     QString _text;
     QString _fitText;
     bool _struck;
     qreal _strike = 0;
+    QPixmap _picture;
 };
 
 // The translucent pill of the last line: a pulsing "+" in a white circle, then "a la mano",
@@ -258,14 +283,14 @@ class Pill : public QWidget {
 public:
     Pill() {
         setObjectName(QStringLiteral("brandPill"));
-        auto* label = new TextBlock(QStringLiteral("a la mano"));
-        label->setObjectName(QStringLiteral("brandPillLabel"));
-        label->setTextStyle(typography::brandName);
-        label->setColor(theme::ThemeColor(white));
-        label->setWrap(false);
+        _label = new TextBlock(QStringLiteral("a la mano"));
+        _label->setObjectName(QStringLiteral("brandPillLabel"));
+        _label->setTextStyle(typography::brandName);
+        _label->setColor(theme::ThemeColor(white));
+        _label->setWrap(false);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(inset + circle + 10, 0, 20, 0);
-        row->addWidget(label, 0, Qt::AlignVCenter);
+        row->addWidget(_label, 0, Qt::AlignVCenter);
         setFixedHeight(pillHeight);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         _march = repeating(QStringLiteral("march"), pillMarchMs);
@@ -288,15 +313,14 @@ protected:
         _beat->stop();
     }
     void paintEvent(QPaintEvent*) override {
+        _shown = frame();
         QPainter painter(this);
+        painter.drawPixmap(0, 0, ringAt(_shown.march));
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
         const QRectF box(rect());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 46));
-        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        MarchingDashes(valueOf(_march), std::nullopt, 2, 9, 6).paint(painter, box);
 
-        const qreal scale = brand_motion::beatScale(valueOf(_beat), pillBeatAmplitude);
+        const qreal scale = _shown.scale;
         painter.translate(inset + circle / 2.0, box.height() / 2);
         painter.scale(scale, scale);
         const QRectF dot(-circle / 2.0, -circle / 2.0, circle, circle);
@@ -312,24 +336,65 @@ private:
     static constexpr int circle = 32;
     static constexpr int inset = 8;
 
-    static qreal valueOf(const QVariantAnimation* animation) {
-        return animation->state() == QAbstractAnimation::Running
-                   ? animation->currentValue().toReal()
-                   : 0.0;
+    struct Frame {
+        qreal march = 0;
+        qreal scale = 1;
+        bool operator==(const Frame&) const = default;
+    };
+
+    Frame frame() const {
+        return {_march->progress(), brand_motion::beatScale(_beat->progress(), pillBeatAmplitude)};
     }
-    QVariantAnimation* repeating(const QString& name, int ms) {
-        auto* animation = new QVariantAnimation(this);
-        animation->setObjectName(name);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        animation->setDuration(ms);
-        animation->setLoopCount(-1);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        return animation;
+    // The translucent fill and the dashes of one still frame of the march, each frame drawn
+    // once.
+    const QPixmap& ringAt(qreal march) {
+        const qreal dpr = devicePixelRatioF();
+        const int frames = pillMarchMs / pillFrameMs;
+        if (_rings.size() != frames || _ringsSize != size() || !qFuzzyCompare(_ringsDpr, dpr)) {
+            _rings = QList<QPixmap>(frames);
+            _ringsSize = size();
+            _ringsDpr = dpr;
+        }
+        QPixmap& ring = _rings[qBound(0, qRound(march * frames), frames - 1)];
+        if (ring.isNull()) {
+            ring = QPixmap((QSizeF(size()) * dpr).toSize());
+            ring.setDevicePixelRatio(dpr);
+            ring.fill(Qt::transparent);
+            QPainter painter(&ring);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(rect());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 46));
+            painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+            MarchingDashes(march, std::nullopt, 2, 9, 6).paint(painter, box);
+        }
+        return ring;
+    }
+    FrameClock* repeating(const QString& name, int ms) {
+        auto* clock = new FrameClock(name, ms, ms / pillFrameMs, FrameClock::Loop::repeat, this);
+        QObject::connect(clock, &FrameClock::frameChanged, this, [this] { repaintWhatMoved(); });
+        return clock;
+    }
+    // The dashes run around the label and the pulsing circle stands before it: the label,
+    // which never moves, is left as it was.
+    void repaintWhatMoved() {
+        const Frame next = frame();
+        QRegion moved;
+        if (next.march != _shown.march)
+            moved += QRegion(rect()).subtracted(QRegion(_label->geometry()));
+        if (next.scale != _shown.scale)
+            moved += QRect(0, 0, 2 * inset + circle, height());
+        if (!moved.isEmpty())
+            update(moved);
     }
 
-    QVariantAnimation* _march = nullptr;
-    QVariantAnimation* _beat = nullptr;
+    TextBlock* _label = nullptr;
+    QList<QPixmap> _rings;
+    QSize _ringsSize;
+    qreal _ringsDpr = 0;
+    FrameClock* _march = nullptr;
+    FrameClock* _beat = nullptr;
+    Frame _shown;
 };
 
 // "Todo simple, " and the pill, on one line when they fit, else the pill below.
@@ -456,19 +521,10 @@ BrandPanel::BrandPanel(QWidget* parent) : QWidget(parent) {
             [this](const QVariant& value) { showIntroAt(value.toReal()); });
     connect(_intro, &QVariantAnimation::finished, this, [this] { showIntroAt(introMs); });
 
-    _aurora = new QVariantAnimation(this);
-    _aurora->setObjectName(QStringLiteral("aurora"));
-    _aurora->setStartValue(0.0);
-    _aurora->setEndValue(1.0);
-    _aurora->setDuration(auroraMs);
-    connect(_aurora, &QVariantAnimation::valueChanged, this, [this] { update(); });
     // Forwards, then backwards, endlessly.
-    connect(_aurora, &QVariantAnimation::finished, this, [this] {
-        _aurora->setDirection(_aurora->direction() == QAbstractAnimation::Forward
-                                  ? QAbstractAnimation::Backward
-                                  : QAbstractAnimation::Forward);
-        _aurora->start();
-    });
+    _aurora = new FrameClock(QStringLiteral("aurora"), auroraMs, auroraMs / auroraFrameMs,
+                             FrameClock::Loop::alternate, this);
+    connect(_aurora, &FrameClock::frameChanged, this, [this] { update(); });
     showIntroAt(0);
 }
 
@@ -506,11 +562,23 @@ void BrandPanel::showEvent(QShowEvent* event) {
         update();
         return;
     }
-    if (!_started && !_introDone)
+    if (_intro->state() == QAbstractAnimation::Paused)
+        _intro->resume();
+    else if (!_started && !_introDone)
         _intro->start();
     _started = true;
-    if (_aurora->state() != QAbstractAnimation::Running)
+    if (_aurora->isPaused())
+        _aurora->resume();
+    else if (!_aurora->isRunning())
         _aurora->start();
+}
+
+// Also when the window is minimised: nothing moves while nobody can see it.
+void BrandPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (_intro->state() == QAbstractAnimation::Running)
+        _intro->pause();
+    _aurora->pause();
 }
 
 void BrandPanel::resizeEvent(QResizeEvent* event) {
@@ -531,10 +599,30 @@ QSize BrandPanel::minimumSizeHint() const {
     return QSize(240, heightForWidth(240));
 }
 
-void BrandPanel::paintEvent(QPaintEvent*) {
+// The card is painted into a picture that serves every repaint of the pieces over it, until
+// the glow moves on to its next frame.
+void BrandPanel::paintEvent(QPaintEvent* event) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const qreal aurora = _aurora->progress();
+    if (_backdrop.size() != pixels || !qFuzzyCompare(_backdrop.devicePixelRatio(), dpr) ||
+        aurora != _backdropAurora) {
+        _backdrop = QPixmap(pixels);
+        _backdrop.setDevicePixelRatio(dpr);
+        _backdrop.fill(Qt::transparent);
+        QPainter painter(&_backdrop);
+        paintBackdrop(painter, QRectF(rect()), aurora);
+        _backdropAurora = aurora;
+    }
+    // Piece by piece: the small pieces the dashes dirty are plain copies.
     QPainter painter(this);
+    for (const QRect& piece : event->region())
+        painter.drawPixmap(piece, _backdrop,
+                           QRectF(QPointF(piece.topLeft()) * dpr, QSizeF(piece.size()) * dpr));
+}
+
+void BrandPanel::paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect());
     QPainterPath card;
     card.addRoundedRect(box, panelRadius, panelRadius);
     painter.setClipPath(card);
@@ -545,9 +633,7 @@ void BrandPanel::paintEvent(QPaintEvent*) {
     blue.setColorAt(1, QColor::fromRgb(0x0847A5));
     painter.fillRect(box, blue);
 
-    const qreal raw =
-        _aurora->state() == QAbstractAnimation::Running ? _aurora->currentValue().toReal() : 0.0;
-    const qreal t = cubic(0.42, 0, 0.58, 1).valueForProgress(raw);
+    const qreal t = cubic(0.42, 0, 0.58, 1).valueForProgress(aurora);
     const qreal w = box.width();
     const qreal h = box.height();
     struct Glow {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPixmap>
+#include <QRectF>
 #include <QWidget>
 
+class FrameClock;
+class QPainter;
 class QVariantAnimation;
 
 // The animated brand card at the top of the sign-in page: the logo and name, "No más
@@ -21,16 +25,20 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showIntroAt(qreal elapsedMs);
+    static void paintBackdrop(QPainter& painter, const QRectF& box, qreal aurora);
 
     QVariantAnimation* _intro = nullptr;
-    QVariantAnimation* _aurora = nullptr;
+    FrameClock* _aurora = nullptr;
     QList<QWidget*> _blocks;
     QWidget* _big = nullptr;
     QWidget* _struck = nullptr;
     bool _introDone = false;
     bool _started = false;
+    QPixmap _backdrop;
+    qreal _backdropAurora = -1;
 };

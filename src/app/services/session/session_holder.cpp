@@ -2,24 +2,47 @@
 
 SessionHolder::SessionHolder(std::shared_ptr<SecureStore> store) : _store(std::move(store)) {}
 
+namespace {
+
+struct Entry {
+    std::optional<QString> value;
+    bool failed = false;
+};
+
+QCoro::Task<Entry> readEntry(std::shared_ptr<SecureStore> store, QString key) {
+    Entry entry;
+    try {
+        entry.value = co_await store->read(key);
+    } catch (...) {
+        entry.failed = true;
+    }
+    co_return entry;
+}
+
+} // namespace
+
 QCoro::Task<std::shared_ptr<SessionHolder>>
 SessionHolder::load(std::shared_ptr<SecureStore> store) {
     auto holder = std::make_shared<SessionHolder>(store);
-    bool damaged = false;
-    try {
-        holder->_accessToken = co_await store->read(accessTokenKey);
-        holder->_refreshToken = co_await store->read(refreshTokenKey);
-        if (const auto id = co_await store->read(companyIdKey)) {
+    // All three asked at once: the keyring answers them back to back instead of waiting for
+    // this coroutine between them. Each is awaited, so none is left running.
+    auto access = readEntry(store, accessTokenKey);
+    auto refresh = readEntry(store, refreshTokenKey);
+    auto company = readEntry(store, companyIdKey);
+    const Entry accessEntry = co_await std::move(access);
+    const Entry refreshEntry = co_await std::move(refresh);
+    const Entry companyEntry = co_await std::move(company);
+    if (!accessEntry.failed && !refreshEntry.failed && !companyEntry.failed) {
+        holder->_accessToken = accessEntry.value;
+        holder->_refreshToken = refreshEntry.value;
+        if (const auto& id = companyEntry.value) {
             bool ok = false;
             const qint64 value = id->trimmed().toLongLong(&ok);
             if (ok)
                 holder->_organizationId = value;
         }
-    } catch (...) {
-        damaged = true;
-    }
-    if (!damaged)
         co_return holder;
+    }
     // Only this program's own entries are wiped: the keyring may be shared.
     for (const QString& key : {accessTokenKey, refreshTokenKey, companyIdKey}) {
         try {

@@ -2,7 +2,14 @@
 
 #include "style/typography.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
+#include <QTextEdit>
 #include <QtMath>
 
 namespace theme {
@@ -12,6 +19,33 @@ namespace {
 // Style sheets draw nothing sensible for a radius beyond half the height.
 int clampedRadius(qreal radius, int height) {
     return qRound(qMin(radius, height / 2.0));
+}
+
+// The same rules, each of its selectors naming the theme ("QScrollBar::handle" becomes
+// "QScrollBar[theme=\"dark\"]::handle"), so that both themes' rules stand in the one sheet and a
+// widget takes those of the theme it was told. Every selector gains the same weight, so the
+// rules of one theme still outrank each other as before.
+QString qualified(const QString& sheet, Brightness brightness) {
+    const QString qualifier =
+        QStringLiteral("[%1=\"%2\"]").arg(QLatin1String(themeProperty), themeName(brightness));
+    QString out;
+    qsizetype at = 0;
+    for (qsizetype open = sheet.indexOf(QLatin1Char('{')); open >= 0;
+         open = sheet.indexOf(QLatin1Char('{'), at)) {
+        const qsizetype close = sheet.indexOf(QLatin1Char('}'), open);
+        QStringList selectors;
+        for (const QString& selector : sheet.mid(at, open - at).split(QLatin1Char(','))) {
+            const QString trimmed = selector.trimmed();
+            qsizetype typeEnd = 0;
+            while (typeEnd < trimmed.size() && trimmed[typeEnd].isLetterOrNumber())
+                ++typeEnd;
+            selectors << trimmed.left(typeEnd) + qualifier + trimmed.mid(typeEnd);
+        }
+        out += selectors.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+               sheet.mid(open, close - open + 1) + QLatin1Char('\n');
+        at = close + 1;
+    }
+    return out;
 }
 
 QString buttonColors(const QString& selector, const ButtonColors& c) {
@@ -47,7 +81,24 @@ QString cssColor(const QColor& color) {
         .arg(color.alpha());
 }
 
-QString styleSheet(const AppTheme& theme) {
+QString themeName(Brightness brightness) {
+    return brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+}
+
+bool takesSheetRules(const QWidget* widget) {
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QScrollBar*>(widget) ||
+           widget->inherits("QTipLabel");
+}
+
+QString styleSheet(const AppTheme& light, const AppTheme& dark) {
+    return qualified(themeRules(light), Brightness::light) +
+           qualified(themeRules(dark), Brightness::dark);
+}
+
+QString themeRules(const AppTheme& theme) {
     const ColorScheme& s = theme.scheme;
     const ButtonTheme& b = theme.button;
     const InputTheme& in = theme.input;

@@ -116,6 +116,8 @@ void TextBlock::setTextStyle(const typography::TextStyle& style) {
 }
 
 void TextBlock::changed() {
+    _linesByWidth.clear();
+    _widest.reset();
     updateGeometry();
     update();
 }
@@ -156,6 +158,19 @@ QFont TextBlock::fontFor(int width) const {
 }
 
 QStringList TextBlock::linesFor(int width) const {
+    for (const auto& [known, lines] : std::as_const(_linesByWidth)) {
+        if (known == width)
+            return lines;
+    }
+    // A few widths: the present one, and those a layout tries on the way.
+    constexpr qsizetype kept = 4;
+    if (_linesByWidth.size() == kept)
+        _linesByWidth.removeFirst();
+    _linesByWidth.append({width, linesAt(width)});
+    return _linesByWidth.last().second;
+}
+
+QStringList TextBlock::linesAt(int width) const {
     const QFont f = fontFor(width);
     const qreal w = width;
     if (_shrink || !_wrap) {
@@ -199,10 +214,13 @@ QStringList TextBlock::linesFor(int width) const {
 }
 
 QSize TextBlock::sizeHint() const {
-    qreal widest = 0;
-    for (const QString& paragraph : _text.split(QLatin1Char('\n')))
-        widest = qMax(widest, measure(font(), paragraph));
-    const int width = qCeil(widest);
+    if (!_widest) {
+        qreal widest = 0;
+        for (const QString& paragraph : _text.split(QLatin1Char('\n')))
+            widest = qMax(widest, measure(font(), paragraph));
+        _widest = widest;
+    }
+    const int width = qCeil(*_widest);
     return QSize(width, heightForWidth(width));
 }
 

@@ -3,7 +3,12 @@
 #include "style/theme/theme_color.h"
 #include "style/typography.h"
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 // A run of text drawn in a theme colour: wraps at spaces, may stop after a number of lines
 // with an ellipsis, may shrink its font to stay on one line, and may draw figures of equal
@@ -46,6 +51,7 @@ protected:
 private:
     qreal measure(const QFont& font, const QString& text) const;
     qreal lineHeight(const QFont& font) const;
+    QStringList linesAt(int width) const;
     void changed();
 
     QString _text;
@@ -56,4 +62,8 @@ private:
     bool _tabular = false;
     bool _shrink = false;
     qreal _lineHeight = 0;
+    // Measuring shapes the text, and layouts ask again for the same widths: the answers stand
+    // until the text or its look changes.
+    mutable QList<std::pair<int, QStringList>> _linesByWidth;
+    mutable std::optional<qreal> _widest;
 };

@@ -8,12 +8,12 @@
 #include "widgets/basics/focus_ring.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
+#include "widgets/brand/frame_clock.h"
 #include "widgets/brand/marching_dashes.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QtMath>
 
 namespace {
@@ -24,6 +24,8 @@ constexpr int circleInset = 7;
 constexpr int labelGap = 10;
 constexpr int trailingPadding = 18;
 constexpr int marchMs = 2400;
+// The dashes move half a pixel from one still frame to the next.
+constexpr int marchFrameMs = 80;
 
 // The pill's face; the Pressable around it gives the press.
 class PillFace : public QWidget {
@@ -34,13 +36,9 @@ public:
         row->setContentsMargins(circleInset + circleSize + labelGap, 0, trailingPadding, 0);
         row->setSpacing(0);
         row->addWidget(label, 0, Qt::AlignVCenter);
-        _march = new QVariantAnimation(this);
-        _march->setObjectName(QStringLiteral("march"));
-        _march->setStartValue(0.0);
-        _march->setEndValue(1.0);
-        _march->setDuration(marchMs);
-        _march->setLoopCount(-1);
-        connect(_march, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        _march = new FrameClock(QStringLiteral("march"), marchMs, marchMs / marchFrameMs,
+                                FrameClock::Loop::repeat, this);
+        connect(_march, &FrameClock::frameChanged, this, [this] { update(); });
     }
 
 protected:
@@ -62,9 +60,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::withOpacity(t.scheme.card, 0.7));
         painter.drawRoundedRect(box, radius, radius);
-        const qreal phase =
-            _march->state() == QAbstractAnimation::Running ? _march->currentValue().toReal() : 0.0;
-        MarchingDashes(phase, std::nullopt, 2, 9, 6).paint(painter, box);
+        MarchingDashes(_march->progress(), std::nullopt, 2, 9, 6).paint(painter, box);
 
         const QRectF circle(circleInset, (box.height() - circleSize) / 2, circleSize, circleSize);
         painter.setPen(Qt::NoPen);
@@ -76,7 +72,7 @@ protected:
     }
 
 private:
-    QVariantAnimation* _march = nullptr;
+    FrameClock* _march = nullptr;
 };
 
 TextBlock* pillLabel(const QString& text) {

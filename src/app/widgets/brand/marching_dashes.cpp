@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -31,6 +32,15 @@ QPointF pointAt(const QPolygonF& closed, const QList<qreal>& lengths, qsizetype 
     const qreal t = to > from ? (at - from) / (to - from) : 0;
     return closed[segment] + (closed[segment + 1] - closed[segment]) * t;
 }
+
+// An outline and its running lengths, for one box and shape.
+struct Traced {
+    QRectF box;
+    std::optional<qreal> radius;
+    qreal strokeWidth = 0;
+    QPolygonF closed;
+    QList<qreal> lengths;
+};
 
 } // namespace
 
@@ -99,10 +109,26 @@ QPolygonF MarchingDashes::slice(const QPolygonF& closed, const QList<qreal>& len
 }
 
 void MarchingDashes::paint(QPainter& painter, const QRectF& box) const {
-    const QPolygonF closed = outline(box);
+    // A moving outline is painted many times a second around the same box: its curves are
+    // flattened once for the few boxes that are moving.
+    thread_local std::array<Traced, 4> recent;
+    thread_local size_t next = 0;
+    const auto found = std::find_if(recent.begin(), recent.end(), [&](const Traced& t) {
+        return t.box == box && t.radius == _radius && t.strokeWidth == _strokeWidth &&
+               !t.closed.isEmpty();
+    });
+    const Traced* traced = found != recent.end() ? &*found : nullptr;
+    if (!traced) {
+        Traced& slot = recent[next];
+        next = (next + 1) % recent.size();
+        slot = {box, _radius, _strokeWidth, outline(box), {}};
+        slot.lengths = runningLengths(slot.closed);
+        traced = &slot;
+    }
+    const QPolygonF& closed = traced->closed;
     if (closed.size() < 2)
         return;
-    const QList<qreal> lengths = runningLengths(closed);
+    const QList<qreal>& lengths = traced->lengths;
     const QList<Span> dashes = spans(lengths.last(), _dash, _gap, _animation);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
