@@ -3,6 +3,7 @@
 #include "services/offline/sales_queue.h"
 #include "services/session/session_holder.h"
 #include "services/session/session_providers.h"
+#include "support/bookable_sale.h"
 #include "support/sample_server_process.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -258,7 +258,8 @@ struct SampleServer {
 // Stopped before the application goes.
 std::unique_ptr<SampleServer> server;
 
-SampleServer* sampleServer() {
+// Started at the first call.
+SampleServer* startedServer() {
     if (server)
         return server->client ? server.get() : nullptr;
     server = std::make_unique<SampleServer>();
@@ -289,36 +290,26 @@ SampleServer* sampleServer() {
     return server.get();
 }
 
-// A sale the sample server books, under a key no earlier one used.
-PendingSale bookableSale(int n) {
-    const QString key = QUuid::createUuid().toString(QUuid::Id128);
-    json::Value payload = json::Value::object();
-    payload["idempotency_key"] = key.toStdString();
-    payload["branch_id"] = 1;
-    payload["warehouse_id"] = 1;
-    payload["cash_register_id"] = 1;
-    payload["customer_id"] = nullptr;
-    payload["items"] = json::Value::array({json::Value{{"product_id", 1}, {"quantity", 1}}});
-    payload["payment_term"] = "CASH";
-    payload["payment_method"] = "CASH";
-    payload["notes"] = "Mesa " + std::to_string(n % 12);
-    return PendingSale(key, std::nullopt, payload, QStringLiteral("10.00"), chargedAt(n));
+// The running server, or none with the benchmark skipped.
+SampleServer* sampleServer(benchmark::State& state) {
+    SampleServer* started = startedServer();
+    if (!started)
+        state.SkipWithError("the sample server did not start");
+    return started;
 }
 
 std::vector<PendingSale> bookableSales(int count) {
     std::vector<PendingSale> sales;
     sales.reserve(std::size_t(count));
     for (int n = 0; n < count; ++n)
-        sales.push_back(bookableSale(n));
+        sales.push_back(support::bookableSale(chargedAt(n)));
     return sales;
 }
 
 void baselinePostSales(benchmark::State& state) {
-    SampleServer* server = sampleServer();
-    if (!server) {
-        state.SkipWithError("the sample server did not start");
+    SampleServer* server = sampleServer(state);
+    if (!server)
         return;
-    }
     const int count = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -336,11 +327,9 @@ void baselinePostSales(benchmark::State& state) {
 }
 
 void uploadPass(benchmark::State& state) {
-    SampleServer* server = sampleServer();
-    if (!server) {
-        state.SkipWithError("the sample server did not start");
+    SampleServer* server = sampleServer(state);
+    if (!server)
         return;
-    }
     const int count = int(state.range(0));
     int rewrites = 0;
     for (auto _ : state) {
@@ -378,20 +367,13 @@ BENCHMARK(baselineCheckFileOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadQueueOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(baselineWriteAndSyncFileOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(addToQueueOf10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(baselinePostSales)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(uploadPass)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+// The pass and its baseline over the same numbers of sales; the time should grow in step.
+void passLengths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1);
+    benchmark->Unit(benchmark::kMillisecond)->Complexity();
+}
+BENCHMARK(baselinePostSales)->Apply(passLengths);
+BENCHMARK(uploadPass)->Apply(passLengths);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
