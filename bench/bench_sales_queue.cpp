@@ -1,20 +1,38 @@
+#include "platform/memory_secure_store.h"
+#include "services/api/api_client.h"
 #include "services/offline/sales_queue.h"
+#include "services/session/session_holder.h"
+#include "services/session/session_providers.h"
+#include "support/bookable_sale.h"
+#include "support/sample_server_process.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // CPU time is the UI thread's own work; the file is read, parsed and written on the queue's
-// worker, which shows only in the real time.
+// worker, which shows only in the real time. Each goal has a baseline in the same run, so that
+// figures of runs on a busy machine compare as ratios:
+//   loading      nlohmann's own check that the file is JSON, which builds nothing
+//   adding       writing and syncing the whole file once, with nothing else
+//   uploading    posting the same sales one after another without the queue
+//   memory       the file's own size
 
 namespace {
 
@@ -54,23 +72,37 @@ PendingSale saleFor(int n) {
                        QStringLiteral("30.00"), chargedAt(n));
 }
 
-void writeQueueFile(const QString& path, int count) {
+std::string fileText(const std::vector<PendingSale>& sales) {
     json::Value list = json::Value::array();
+    for (const PendingSale& sale : sales)
+        list.push_back(sale.toJson());
+    return list.dump();
+}
+
+std::string fileText(int count) {
+    std::vector<PendingSale> sales;
     for (int n = 0; n < count; ++n)
-        list.push_back(saleFor(n).toJson());
+        sales.push_back(saleFor(n));
+    return fileText(sales);
+}
+
+void writeFile(const QString& path, const std::string& text) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         std::terminate();
-    file.write(QByteArray::fromStdString(list.dump()));
+    file.write(text.data(), qint64(text.size()));
 }
 
-std::unique_ptr<state::Container> openQueue(const QString& path) {
-    return std::make_unique<state::Container>(
-        std::vector<state::Override>{sales_queue::salesQueueProvider.overrideWith([path] {
-            auto queue = std::make_unique<SalesQueue>();
-            queue->fileLocator = [path] { return path; };
-            return queue;
-        })});
+std::unique_ptr<state::Container> openQueue(const QString& path,
+                                            std::shared_ptr<ApiClient> client = nullptr) {
+    std::vector<state::Override> overrides{sales_queue::salesQueueProvider.overrideWith([path] {
+        auto queue = std::make_unique<SalesQueue>();
+        queue->fileLocator = [path] { return path; };
+        return queue;
+    })};
+    if (client)
+        overrides.push_back(session::apiClientProvider.overrideWithValue(client));
+    return std::make_unique<state::Container>(std::move(overrides));
 }
 
 bool loaded(state::Container& container) {
@@ -83,6 +115,17 @@ template <typename Done> void runUntil(Done done) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+template <typename T>
+QCoro::Task<void> noteEnd(QCoro::Task<T> task, std::optional<T>* value, bool* done,
+                          std::exception_ptr* error) {
+    try {
+        value->emplace(co_await std::move(task));
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+}
+
 QCoro::Task<void> noteEnd(QCoro::Task<void> task, bool* done, std::exception_ptr* error) {
     try {
         co_await std::move(task);
@@ -92,10 +135,66 @@ QCoro::Task<void> noteEnd(QCoro::Task<void> task, bool* done, std::exception_ptr
     *done = true;
 }
 
+// The task's value, from the event loop; rethrows what escaped it.
+template <typename T> T await(QCoro::Task<T> task) {
+    std::optional<T> value;
+    bool done = false;
+    std::exception_ptr error;
+    auto running = noteEnd(std::move(task), &value, &done, &error);
+    runUntil([&] { return done; });
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*value);
+}
+
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() < 2 ? 0
+                             : fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+void baselineCheckFileOf10000(benchmark::State& state) {
+    const std::string text = fileText(queuedSales);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nlohmann::json::accept(text));
+    state.counters["file_bytes"] = double(text.size());
+}
+
+// What a loaded queue holds beyond the program without it; first, while the heap holds no
+// freed memory that the load could reuse.
+void memoryOfLoadedQueueOf10000(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ventas-pendientes.json");
+    writeFile(path, fileText(queuedSales));
+    const double fileMiB = double(QFile(path).size()) / 1048576.0;
+    double growth = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const double before = residentMiB();
+        auto container = openQueue(path);
+        runUntil([&] { return loaded(*container); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        growth = residentMiB() - before;
+        // Without what the allocator keeps of memory freed meanwhile.
+        malloc_trim(0);
+        kept = residentMiB() - before;
+        if (container->read(sales_queue::salesQueueProvider).count() != queuedSales)
+            state.SkipWithError("the queue did not load whole");
+    }
+    state.counters["rss_growth_mib"] = growth;
+    state.counters["rss_growth_trimmed_mib"] = kept;
+    state.counters["file_mib"] = fileMiB;
+    state.counters["growth_per_file_size"] = growth / fileMiB;
+}
+
 void loadQueueOf10000(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath("ventas-pendientes.json");
-    writeQueueFile(path, queuedSales);
+    writeFile(path, fileText(queuedSales));
     for (auto _ : state) {
         auto container = openQueue(path);
         runUntil([&] { return loaded(*container); });
@@ -110,10 +209,23 @@ void loadQueueOf10000(benchmark::State& state) {
     state.counters["file_bytes"] = double(QFile(path).size());
 }
 
+void baselineWriteAndSyncFileOf10000(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("ventas-pendientes.json");
+    const std::string text = fileText(queuedSales);
+    for (auto _ : state) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
+            state.SkipWithError("the write failed");
+    }
+    state.counters["file_bytes"] = double(text.size());
+}
+
 void addToQueueOf10000(benchmark::State& state) {
     QTemporaryDir folder;
     const QString path = folder.filePath("ventas-pendientes.json");
-    writeQueueFile(path, queuedSales);
+    writeFile(path, fileText(queuedSales));
     auto container = openQueue(path);
     runUntil([&] { return loaded(*container); });
     SalesQueue& queue = container->notifier(sales_queue::salesQueueProvider);
@@ -131,10 +243,137 @@ void addToQueueOf10000(benchmark::State& state) {
     state.counters["file_bytes"] = double(QFile(path).size());
 }
 
+// The sample server on a port of its own for the whole run, and a client signed in as a seller
+// of its first company.
+struct SampleServer {
+    QProcess process;
+    std::shared_ptr<ApiClient> client;
+
+    ~SampleServer() {
+        client.reset();
+        support::stopSampleServer(process);
+    }
+};
+
+// Stopped before the application goes.
+std::unique_ptr<SampleServer> server;
+
+// Started at the first call.
+SampleServer* startedServer() {
+    if (server)
+        return server->client ? server.get() : nullptr;
+    server = std::make_unique<SampleServer>();
+    const QString baseUrl =
+        support::startSampleServer(server->process, QStringLiteral(SAMPLE_SERVER_PATH),
+                                   {QStringLiteral("--port"), QStringLiteral("0"),
+                                    QStringLiteral("--access-ttl"), QStringLiteral("86400")});
+    if (baseUrl.isEmpty())
+        return nullptr;
+    ApiClient::Options options;
+    options.baseUrl = baseUrl;
+    auto guest = std::make_shared<ApiClient>(
+        std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>()), [] {}, options);
+    try {
+        const json::Value tokens =
+            await(guest->login(QStringLiteral("vendedor"), QStringLiteral("vendedor123")));
+        auto store = std::make_shared<MemorySecureStore>();
+        store->entries[SessionHolder::accessTokenKey] =
+            QString::fromStdString(tokens.at("access_token").get<std::string>());
+        store->entries[SessionHolder::refreshTokenKey] =
+            QString::fromStdString(tokens.at("refresh_token").get<std::string>());
+        const std::shared_ptr<SessionHolder> holder = await(SessionHolder::load(store));
+        server->client = std::make_shared<ApiClient>(
+            holder, [] {}, options);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return server.get();
+}
+
+// The running server, or none with the benchmark skipped.
+SampleServer* sampleServer(benchmark::State& state) {
+    SampleServer* started = startedServer();
+    if (!started)
+        state.SkipWithError("the sample server did not start");
+    return started;
+}
+
+std::vector<PendingSale> bookableSales(int count) {
+    std::vector<PendingSale> sales;
+    sales.reserve(std::size_t(count));
+    for (int n = 0; n < count; ++n)
+        sales.push_back(support::bookableSale(chargedAt(n)));
+    return sales;
+}
+
+void baselinePostSales(benchmark::State& state) {
+    SampleServer* server = sampleServer(state);
+    if (!server)
+        return;
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<PendingSale> sales = bookableSales(count);
+        state.ResumeTiming();
+        try {
+            for (const PendingSale& sale : sales)
+                await(server->client->post(QStringLiteral("/sales"), json::Value(sale.payload())));
+        } catch (const std::exception&) {
+            state.SkipWithError("a post failed");
+            break;
+        }
+    }
+    state.SetComplexityN(count);
+}
+
+void uploadPass(benchmark::State& state) {
+    SampleServer* server = sampleServer(state);
+    if (!server)
+        return;
+    const int count = int(state.range(0));
+    int rewrites = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("ventas-pendientes.json");
+        writeFile(path, fileText(bookableSales(count)));
+        auto container = openQueue(path, server->client);
+        runUntil([&] { return loaded(*container); });
+        // Each write of the file publishes the list it left, shorter than the one before.
+        qsizetype last = container->read(sales_queue::salesQueueProvider).count();
+        rewrites = 0;
+        const state::Subscription counting =
+            container->listen(sales_queue::salesQueueProvider, [&](const SalesQueueState& now) {
+                if (now.count() != last)
+                    ++rewrites;
+                last = now.count();
+            });
+        SalesQueue& queue = container->notifier(sales_queue::salesQueueProvider);
+        state.ResumeTiming();
+        const UploadCounts counts = await(queue.upload());
+        state.PauseTiming();
+        if (counts.uploaded != count)
+            state.SkipWithError("not every sale was uploaded");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+    state.counters["rewrites"] = rewrites;
+}
+
 } // namespace
 
+BENCHMARK(memoryOfLoadedQueueOf10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(baselineCheckFileOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadQueueOf10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(baselineWriteAndSyncFileOf10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(addToQueueOf10000)->Unit(benchmark::kMillisecond);
+// The pass and its baseline over the same numbers of sales; the time should grow in step.
+void passLengths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)->Arg(3000)->Arg(10000)->Iterations(1);
+    benchmark->Unit(benchmark::kMillisecond)->Complexity();
+}
+BENCHMARK(baselinePostSales)->Apply(passLengths);
+BENCHMARK(uploadPass)->Apply(passLengths);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -142,6 +381,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    server.reset();
     benchmark::Shutdown();
     return 0;
 }

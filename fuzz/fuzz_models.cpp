@@ -27,9 +27,11 @@
 #include "models/store_settings.h"
 #include "models/tenant_context.h"
 #include "services/offline/pending_sale.h"
+#include "services/offline/queue_file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -159,9 +161,37 @@ void readLeaf(const json::Value& leaf) {
 
 } // namespace
 
+// Whether the JSON tree and the entries' own reader take `root` as a queue file.
+bool treeReadsQueue(const json::Value& root) {
+    if (!root.is_array())
+        return false;
+    try {
+        for (const json::Value& entry : root)
+            PendingSale::fromJson(entry);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const json::Value root =
-        json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const json::Value root = json::parse(text);
+    // The queue file's scanner must read exactly what the tree reads, and the same sales.
+    const queue_file::Read scanned = queue_file::read(text);
+    if (scanned.sales.has_value() != (!root.is_discarded() && treeReadsQueue(root)))
+        std::abort();
+    if (scanned.sales) {
+        for (qsizetype i = 0; i < scanned.sales->size(); ++i) {
+            const PendingSale& sale = scanned.sales->at(i);
+            const PendingSale tree = PendingSale::fromJson(root[std::size_t(i)]);
+            if (sale.key() != tree.key() || sale.organizationId() != tree.organizationId() ||
+                sale.attempts() != tree.attempts() || sale.lastError() != tree.lastError() ||
+                sale.total() != tree.total() || sale.chargedAt() != tree.chargedAt() ||
+                sale.payload() != tree.payload())
+                std::abort();
+        }
+    }
     if (root.is_discarded())
         return 0;
     readModels(root);

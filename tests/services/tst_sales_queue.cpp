@@ -446,6 +446,40 @@ private slots:
         QCOMPARE(contentOf(*file), QByteArray("[]"));
     }
 
+    // The file learns the first answer at once, then at most once a second and at the end: a
+    // pass writes it a few times, not once per sale.
+    void aPassWritesTheFileAtItsFirstAnswerThenRarely() {
+        constexpr int queued = 40;
+        server->on("POST", "/sales", answerSales("s07", Answer::json(422, {{"message", "No"}})));
+        QVERIFY(open());
+        QList<PendingSale> sales;
+        for (int n = 0; n < queued; ++n)
+            sales << sale(QStringLiteral("s%1").arg(n, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("t%1").arg(n, 2, 10, QLatin1Char('0')));
+        QVERIFY(addAll(sales));
+        // Every write publishes the list it left.
+        QList<qsizetype> published;
+        const state::Subscription watching =
+            container->listen(sales_queue::salesQueueProvider, [&](const SalesQueueState& now) {
+                if (published.isEmpty() ? now.count() != queued : now.count() != published.last())
+                    published << now.count();
+            });
+
+        AWAIT(counts, queue().upload());
+        QCOMPARE(counts.uploaded, queued - 1);
+        QCOMPARE(counts.rejected, 1);
+        QCOMPARE(server->count("POST", "/sales"), queued);
+        QVERIFY(published.size() >= 2);
+        QCOMPARE(published.first(), queued - 1);
+        QCOMPARE(published.last(), 1);
+        QVERIFY2(published.size() < queued / 4, qPrintable(QString::number(published.size())));
+        QCOMPARE(keysOf(current().sales), QStringList{"s07"});
+        QCOMPARE(current().sales.first().attempts(), 1);
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), QStringList{"s07"});
+        QCOMPARE(current().sales.first().lastError(), std::optional<QString>("No"));
+    }
+
     void aRejectedSaleStaysWithItsText_data() {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message"); // null: a body without one

@@ -1,17 +1,20 @@
 #include "services/offline/sales_queue.h"
 
-#include "core/json/json.h"
 #include "services/api/api_error.h"
 #include "services/api/api_exception.h"
+#include "services/offline/queue_file.h"
 #include "services/session/session_providers.h"
 
 #include <QCoroFuture>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QStringList>
@@ -32,9 +35,10 @@
 
 namespace sales_queue::detail {
 
+// The file holds exactly these sales when its text is queue_file::text(sales): that is checked
+// against the file without keeping a copy of its bytes.
 struct KnownFile {
     QString path;
-    std::string bytes;
     QList<PendingSale> sales;
 };
 
@@ -47,6 +51,10 @@ using sales_queue::detail::KnownFile;
 
 // How long a change waits for another program's change of the same file.
 constexpr int lockWaitMs = 10000;
+// How often an upload pass writes down what the server answered. A sale the server took whose
+// removal was not yet written is sent again after a crash; its idempotency key keeps it from
+// being booked twice.
+constexpr int saveEveryMs = 1000;
 // A lock file this old may be taken over when no live program holds it.
 constexpr int staleLockMs = 1000;
 
@@ -86,26 +94,16 @@ Read readQueueFile(const QString& path, KnownFile& known) {
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, file.errorString()};
     const std::string_view text(bytes.constData(), size_t(bytes.size()));
-    if (known.path == path && known.bytes == text)
+    if (known.path == path && queue_file::holds(text, known.sales))
         return {known.sales, {}};
     // Bounded like the server's answers: a damaged or hostile file nested deeper than the parser
     // allows is unreadable, never a stack overflow.
-    const json::Value list = json::parse(text);
-    if (list.is_discarded())
-        return {std::nullopt, QStringLiteral("not JSON, or nested too deep")};
-    if (!list.is_array())
-        return {std::nullopt, QStringLiteral("not a list")};
-    try {
-        QList<PendingSale> sales;
-        sales.reserve(qsizetype(list.size()));
-        for (const json::Value& entry : list)
-            sales.push_back(PendingSale::fromJson(entry));
-        sales = SalesQueue::_ordered(std::move(sales));
-        known = KnownFile{path, std::string(text), sales};
-        return {std::move(sales), {}};
-    } catch (const std::exception& error) {
-        return {std::nullopt, QString::fromUtf8(error.what())};
-    }
+    queue_file::Read read = queue_file::read(text);
+    if (!read.sales)
+        return {std::nullopt, read.error};
+    QList<PendingSale> sales = SalesQueue::_ordered(std::move(*read.sales));
+    known = KnownFile{path, sales};
+    return {std::move(sales), {}};
 }
 
 // Renames the unreadable file beside itself, never over an earlier one; gives the new path, or
@@ -191,24 +189,15 @@ Outcome writeFailure(const QFileDevice& file, int code, const QString& path, qin
 // wrote becomes the known file.
 std::optional<Outcome> writeQueueFile(const QString& path, const QList<PendingSale>& sales,
                                       KnownFile& known) {
-    std::string text;
-    try {
-        json::Value list = json::Value::array();
-        for (const PendingSale& sale : sales)
-            list.push_back(sale.toJson());
-        // A stray invalid byte in a payload must not keep its sale out of the file.
-        text = list.dump(-1, ' ', false, json::Value::error_handler_t::replace);
-    } catch (const std::exception& error) {
-        return failure(QStringLiteral("cannot write %1: %2").arg(path, error.what()));
-    }
-    const qint64 size = qint64(text.size());
+    const QByteArray text = queue_file::text(sales);
+    const qint64 size = text.size();
     // Written beside the queue file, flushed to disk and renamed over it.
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return writeFailure(file, errno, path, size);
     errno = 0;
-    if (file.write(text.data(), size) != size) {
+    if (file.write(text.constData(), size) != size) {
         const int code = errno;
         Outcome failed = writeFailure(file, code, path, size);
         file.cancelWriting();
@@ -217,7 +206,7 @@ std::optional<Outcome> writeQueueFile(const QString& path, const QList<PendingSa
     errno = 0;
     if (!file.commit())
         return writeFailure(file, errno, path, size);
-    known = KnownFile{path, std::move(text), sales};
+    known = KnownFile{path, sales};
     return std::nullopt;
 }
 
@@ -327,6 +316,31 @@ bool chargedBefore(const PendingSale& a, const PendingSale& b) {
     return a.chargedAt() < b.chargedAt();
 }
 
+// What a pass learnt from the server since it last wrote the file.
+struct Settled {
+    QSet<QString> uploaded;
+    QHash<QString, QString> rejected; // key → the text shown for it
+
+    bool empty() const { return uploaded.isEmpty() && rejected.isEmpty(); }
+};
+
+// Applies to the file as it stands now: a sale added meanwhile, here or by another program,
+// stays; one another program removed is not brought back; a rejection counts on the file's entry.
+Change settle(Settled settled) {
+    return [settled = std::move(settled)](const QList<PendingSale>& list) {
+        QList<PendingSale> next;
+        next.reserve(list.size());
+        for (const PendingSale& queued : list) {
+            if (settled.uploaded.contains(queued.key()))
+                continue;
+            const auto rejection = settled.rejected.constFind(queued.key());
+            next.push_back(rejection == settled.rejected.cend() ? queued
+                                                                : queued.failed(*rejection));
+        }
+        return next;
+    };
+}
+
 } // namespace
 
 // Held while one change reads the list, writes it and publishes it.
@@ -421,7 +435,15 @@ QCoro::Task<void> SalesQueue::_load() {
     logWarnings(loaded.warnings);
     if (alive.expired())
         co_return;
-    setState(state().copyWith(std::move(*loaded.sales), std::nullopt, true));
+    _publish(state().copyWith(std::move(*loaded.sales), std::nullopt, true));
+}
+
+void SalesQueue::_publish(SalesQueueState next) {
+    // The list replaced may hold the last copies of thousands of sales: the worker frees them,
+    // not the UI thread.
+    QList<PendingSale> previous = state().sales;
+    setState(std::move(next));
+    _worker.start([previous = std::move(previous)]() mutable { previous = QList<PendingSale>(); });
 }
 
 QList<PendingSale> SalesQueue::_ordered(QList<PendingSale> list) {
@@ -455,7 +477,7 @@ QCoro::Task<void> SalesQueue::_apply(Change change) {
         throw SalesQueueError(changed.error.toStdString(), changed.cause);
     if (alive.expired())
         co_return;
-    setState(state().copyWith(std::move(*changed.sales)));
+    _publish(state().copyWith(std::move(*changed.sales)));
 }
 
 QCoro::Task<void> SalesQueue::add(PendingSale sale) {
@@ -475,14 +497,23 @@ QCoro::Task<UploadCounts> SalesQueue::upload() {
     const auto alive = lifetime();
     setState(start.copyWith(std::nullopt, true));
 
+    // Written at the first answer, so that a file that cannot be written stops the pass before
+    // more is sent, then at most once a second and at the end: never once per sale, which made
+    // a pass quadratic in the queue's length.
+    Settled settled;
+    bool savedOnce = false;
+    QElapsedTimer sinceSave;
     std::exception_ptr failure;
     try {
         const std::shared_ptr<ApiClient> api = ref().read(session::apiClientProvider);
+        const QString path = QStringLiteral("/sales");
         for (const PendingSale& sale : start.sales) {
             bool stop = false;
             std::optional<QString> rejection;
             try {
-                co_await api->post(QStringLiteral("/sales"), sale.payload(), sale.organizationId());
+                const std::optional<json::Value> body = sale.payload();
+                QCoro::Task<json::Value> posting = api->post(path, body, sale.organizationId());
+                co_await std::move(posting);
             } catch (const SessionExpiredException&) {
                 stop = true;
             } catch (const ApiException& error) {
@@ -495,29 +526,25 @@ QCoro::Task<UploadCounts> SalesQueue::upload() {
                 co_return counts;
             if (stop)
                 break;
-
-            // Each applies to the file as it stands now: a sale added meanwhile, here or by
-            // another program, stays; one another program removed is not brought back.
-            Change change;
             if (rejection) {
                 ++counts.rejected;
-                change = [key = sale.key(), message = *rejection](const QList<PendingSale>& list) {
-                    QList<PendingSale> next = list;
-                    for (PendingSale& queued : next) {
-                        if (queued.key() == key)
-                            queued = queued.failed(message);
-                    }
-                    return next;
-                };
+                settled.rejected.insert(sale.key(), *rejection);
             } else {
                 ++counts.uploaded;
-                change = [key = sale.key()](const QList<PendingSale>& list) {
-                    return without(list, key);
-                };
+                settled.uploaded.insert(sale.key());
             }
-            co_await _apply(std::move(change));
+            if (savedOnce && !sinceSave.hasExpired(saveEveryMs))
+                continue;
+            QCoro::Task<void> saving = _apply(settle(std::exchange(settled, Settled{})));
+            co_await std::move(saving);
             if (alive.expired())
                 co_return counts;
+            savedOnce = true;
+            sinceSave.start();
+        }
+        if (!settled.empty()) {
+            QCoro::Task<void> saving = _apply(settle(std::exchange(settled, Settled{})));
+            co_await std::move(saving);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -526,6 +553,18 @@ QCoro::Task<UploadCounts> SalesQueue::upload() {
         if (failure)
             std::rethrow_exception(failure);
         co_return counts;
+    }
+    // An unexpected error after some answers: what the server already took is still written
+    // down, so it is not sent again. A failed write left nothing to save.
+    if (failure && !settled.empty()) {
+        try {
+            QCoro::Task<void> saving = _apply(settle(std::exchange(settled, Settled{})));
+            co_await std::move(saving);
+        } catch (...) {
+            // The first failure is the one the caller hears of.
+        }
+        if (alive.expired())
+            std::rethrow_exception(failure);
     }
     setState(state().copyWith(std::nullopt, false));
     if (failure)

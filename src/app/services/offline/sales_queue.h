@@ -72,7 +72,9 @@ public:
     QCoro::Task<void> add(PendingSale sale);
     // One pass at a time; (0, 0) at once while one runs or when nothing is queued. Stops without
     // touching the current sale when offline or when the session expired; a rejected sale stays
-    // with its error. A failed write or an unexpected error ends the pass and is rethrown.
+    // with its error. The file learns the answers at the first one, then at most once a second
+    // and at the end of the pass. A failed write or an unexpected error ends the pass and is
+    // rethrown.
     QCoro::Task<UploadCounts> upload();
 
     // A change of the list, applied to the file's content under its lock.
@@ -90,6 +92,8 @@ private:
     class Turn;
 
     QCoro::Task<void> _apply(Change change);
+    // Sets the state; the list it replaces is freed on the worker.
+    void _publish(SalesQueueState next);
 
     // One thread, so that reads and writes of the file keep their order.
     QThreadPool _worker;
