@@ -12,6 +12,7 @@
 #include "style/fonts.h"
 #include "widgets/brand/brand_loader.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QCoroTask>
 #include <QFutureWatcher>
@@ -23,6 +24,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QtConcurrent>
 
 #include <chrono>
 #include <cstdio>
@@ -95,7 +97,7 @@ QCoro::Task<void> waitAtMost(QFuture<void> future, std::chrono::milliseconds lim
 
 // Runs in the event loop: the host's window stays responsive while the keyring and the
 // preference file are read.
-QCoro::Task<void> startUp(QPointer<QWidget> window) {
+QCoro::Task<void> startUp(QPointer<QWidget> window, QFuture<void> fontsRead) {
     licenses::addBundledFonts();
     const QFuture<void> logo = BrandLoader::precache();
     // The preference file is read on its worker while the keyring answers.
@@ -117,6 +119,7 @@ QCoro::Task<void> startUp(QPointer<QWidget> window) {
         co_return;
     }
     co_await waitAtMost(logo, std::chrono::seconds(1));
+    co_await fontsRead;
     if (!window)
         co_return;
     AppConfig::setPreferenceReader(
@@ -137,13 +140,15 @@ extern "C" Q_DECL_EXPORT bool tendal_app_start(QWidget* window, const QStringLis
     Q_UNUSED(arguments); // the command line is not read
     if (!window)
         return false;
-    fonts::registerAppFonts();
+    // The font database is thread-safe: the bundled fonts are read on a worker while the
+    // window comes up and the keyring answers, and the first page waits for them.
+    QFuture<void> fontsRead = QtConcurrent::run([] { fonts::registerAppFonts(); });
     useBolivianSpanish();
     if (qEnvironmentVariableIsSet("TENDAL_STARTUP_PROBE"))
         qApp->installEventFilter(new FirstFrameProbe(qApp));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     // Goes on by itself once the host's event loop runs.
-    async::detach(startUp(window), "starting up");
+    async::detach(startUp(window, std::move(fontsRead)), "starting up");
     return true;
 }
