@@ -284,11 +284,11 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::newRow("narrower than three cards") << 300 << 3;
         QTest::newRow("a phone") << 358 << 3;
-        QTest::newRow("a pixel short of four") << 659 << 3;
-        QTest::newRow("four: 4 × 156 + 3 × 12") << 660 << 4;
-        QTest::newRow("a desktop window") << 1248 << 7;
-        QTest::newRow("a pixel short of eight") << 1331 << 7;
-        QTest::newRow("eight: 8 × 156 + 7 × 12") << 1332 << 8;
+        QTest::newRow("a pixel short of four") << 499 << 3;
+        QTest::newRow("four: 4 × 125") << 500 << 4;
+        QTest::newRow("a catalog beside the cart") << 800 << 6;
+        QTest::newRow("a pixel short of eight") << 999 << 7;
+        QTest::newRow("eight: 8 × 125") << 1000 << 8;
         QTest::newRow("wider than eight need") << 2528 << 8;
     }
     void columnsFollowTheWidth() {
@@ -321,7 +321,10 @@ private slots:
             QVERIFY(qAbs(line[i].width() - line[0].width()) <= 1);
             QCOMPARE(line[i].left() - line[i - 1].right() - 1, ItemView::cardGap);
         }
-        QVERIFY(view()->visualRect(at(n)).top() > line[0].bottom());
+        // One shape, 0.7 as wide as high, and the same gap under a line as between its cards.
+        QVERIFY(qAbs(line[0].height() - ItemView::cardHeightFor(line[0].width())) <= 1);
+        const QRect below = view()->cardRect(view()->QListView::visualRect(at(n)));
+        QCOMPARE(below.top() - line[0].bottom() - 1, ItemView::cardGap);
         const int lines = (60 + n - 1) / n;
         QCOMPARE(view()->height(), lines * view()->gridSize().height());
     }

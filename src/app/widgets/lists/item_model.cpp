@@ -17,7 +17,7 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const {
         return look.title;
     case Qt::AccessibleTextRole: {
         QStringList parts{look.title};
-        for (const QString& part : {look.subtitle, look.value, look.badge})
+        for (const QString& part : {look.subtitle, look.value, look.badge, look.note})
             if (!part.isEmpty())
                 parts << part;
         return parts.join(QStringLiteral(", "));
@@ -47,6 +47,22 @@ void ItemModel::replace(std::vector<Entry> entries) {
     _entries = std::move(entries);
     _subtitles = subtitlesIn(_entries);
     endResetModel();
+    if (had != hasSubtitles())
+        emit rowHeightChanged();
+}
+
+void ItemModel::restyle(std::vector<ItemLook> looks) {
+    Q_ASSERT(looks.size() == _entries.size());
+    const bool had = hasSubtitles();
+    const size_t rows = std::min(looks.size(), _entries.size());
+    for (size_t row = 0; row < rows; ++row) {
+        if (_entries[row].look == looks[row])
+            continue;
+        _entries[row].look = std::move(looks[row]);
+        const QModelIndex changed = index(int(row));
+        emit dataChanged(changed, changed);
+    }
+    _subtitles = subtitlesIn(_entries);
     if (had != hasSubtitles())
         emit rowHeightChanged();
 }

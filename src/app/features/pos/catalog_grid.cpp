@@ -1,0 +1,139 @@
+#include "features/pos/catalog_grid.h"
+
+#include "features/pos/product_card.h"
+#include "style/typography.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/lists/item_model.h"
+#include "widgets/lists/item_view.h"
+
+#include <QVBoxLayout>
+
+namespace pos_screen::detail {
+
+namespace {
+
+constexpr int margin = 16;
+constexpr int emptyTop = 48;
+
+bool sameProducts(const std::vector<const Product*>& a, const std::vector<const Product*>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Product* x, const Product* y) { return x->id() == y->id(); });
+}
+
+} // namespace
+
+Catalog::Catalog(OnAdd onAdd, QWidget* parent) : QScrollArea(parent), _onAdd(std::move(onAdd)) {
+    setObjectName(QStringLiteral("posCatalog"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    viewport()->setAutoFillBackground(false);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(margin, margin / 2, margin, margin);
+    column->setSpacing(0);
+    _model = new ItemModel(this);
+    _view = new ItemView(_model, ItemForm::cards, this);
+    _view->setObjectName(QStringLiteral("posCatalogGrid"));
+    column->addWidget(_view);
+    _emptyBox = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(_emptyBox);
+    emptyColumn->setContentsMargins(0, emptyTop, 0, 0);
+    _empty = new TextBlock;
+    _empty->setObjectName(QStringLiteral("posCatalogEmpty"));
+    _empty->setTextStyle(typography::body);
+    _empty->setColor(theme::ColorRole::mutedForeground);
+    _empty->setAlignment(Qt::AlignHCenter);
+    emptyColumn->addWidget(_empty);
+    column->addWidget(_emptyBox);
+    column->addStretch(1);
+    _emptyBox->hide();
+    setWidget(content);
+
+    connect(_view, &ItemView::itemActivated, this, [this](const QModelIndex& index) {
+        if (!_onAdd || !index.isValid() || size_t(index.row()) >= _shown.size())
+            return;
+        // A copy: adding may bring a new catalog before the caller is done with it.
+        const Product product = *_shown[size_t(index.row())];
+        _onAdd(product);
+    });
+}
+
+void Catalog::setCatalog(const PosCatalog& catalog) {
+    if (catalog == _index.catalog())
+        return;
+    _index = CatalogIndex(catalog);
+    _refilter();
+}
+
+void Catalog::setFilter(const QString& search, const QString& category,
+                        const std::optional<std::vector<Product>>& serverResults) {
+    if (search == _search && category == _category && serverResults == _serverResults)
+        return;
+    _search = search;
+    _category = category;
+    _serverResults = serverResults;
+    _refilter();
+}
+
+void Catalog::setCart(const CartState& cart) {
+    QHash<qint64, money::Decimal> units = unitsInCart(cart);
+    if (units == _units)
+        return;
+    _units = std::move(units);
+    _restyle();
+}
+
+void Catalog::setCurrency(const QString& currency) {
+    if (currency == _currency)
+        return;
+    _currency = currency;
+    _restyle();
+}
+
+std::vector<Product> Catalog::shown() const {
+    std::vector<Product> products;
+    products.reserve(_shown.size());
+    for (const Product* p : _shown)
+        products.push_back(*p);
+    return products;
+}
+
+std::vector<ItemLook> Catalog::_looks() const {
+    std::vector<ItemLook> looks;
+    looks.reserve(_shown.size());
+    for (const Product* p : _shown)
+        looks.push_back(ProductCard::look(*p, _currency, _units.value(p->id())));
+    return looks;
+}
+
+void Catalog::_refilter() {
+    std::vector<const Product*> shown = shownProducts(_index, _serverResults, _search, _category);
+    const bool same = sameProducts(shown, _shown);
+    _shown = std::move(shown);
+    if (same) {
+        _restyle();
+    } else {
+        std::vector<ItemModel::Entry> entries;
+        std::vector<ItemLook> looks = _looks();
+        entries.reserve(_shown.size());
+        for (size_t i = 0; i < _shown.size(); ++i)
+            entries.push_back({_shown[i]->id(), std::move(looks[i])});
+        _model->replace(std::move(entries));
+        _view->settle();
+    }
+    const bool empty = _shown.empty();
+    _empty->setText(_index.catalog().products.empty()
+                        ? QStringLiteral("Todavía no hay productos en el catálogo.")
+                        : QStringLiteral("No encontré ese producto."));
+    _emptyBox->setVisible(empty);
+    _view->setVisible(!empty);
+}
+
+void Catalog::_restyle() {
+    _model->restyle(_looks());
+}
+
+} // namespace pos_screen::detail
