@@ -30,7 +30,6 @@ Catalog::Catalog(OnAdd onAdd, QWidget* parent) : QScrollArea(parent), _onAdd(std
     viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(margin, margin / 2, margin, margin);
     column->setSpacing(0);
@@ -51,6 +50,7 @@ Catalog::Catalog(OnAdd onAdd, QWidget* parent) : QScrollArea(parent), _onAdd(std
     column->addStretch(1);
     _emptyBox->hide();
     setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
 
     connect(_view, &ItemView::itemActivated, this, [this](const QModelIndex& index) {
         if (!_onAdd || !index.isValid() || size_t(index.row()) >= _shown.size())

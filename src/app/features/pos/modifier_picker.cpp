@@ -99,12 +99,12 @@ OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price,
     row->setSpacing(8);
     auto* name = text(option.name(), typography::body);
     name->setObjectName(QStringLiteral("modifierOptionName"));
-    row->addWidget(name, 1);
+    row->addWidget(name, 1, Qt::AlignVCenter);
     if (price) {
         auto* cost = text(*price, typography::note, theme::ColorRole::mutedForeground);
         cost->setObjectName(QStringLiteral("modifierOptionPrice"));
         cost->setWrap(false);
-        row->addWidget(cost);
+        row->addWidget(cost, 0, Qt::AlignVCenter);
     }
     _minus = new AppButton(QStringLiteral("Uno menos"), AppButton::Variant::ghost,
                            AppButton::Size::icon, icons::minus);
@@ -114,7 +114,7 @@ OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price,
     _count = text(QString(), typography::bodyStrong);
     _count->setObjectName(QStringLiteral("modifierCount"));
     _count->setWrap(false);
-    row->addWidget(_count);
+    row->addWidget(_count, 0, Qt::AlignVCenter);
     _plus = new AppButton(QStringLiteral("Uno más"), AppButton::Variant::outline,
                           AppButton::Size::icon, icons::plus);
     _plus->setObjectName(QStringLiteral("modifierPlus"));
@@ -214,9 +214,10 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // setWidget turned it on
     column->addWidget(scroll, 1);
 
     _missing = text(QString(), typography::footnote, theme::ColorRole::destructive);

@@ -93,8 +93,7 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     const std::optional<WarehouseOption> warehouse = defaultWarehouseFor(_setup, _branchId);
     _warehouseId = warehouse ? warehouse->id()
                              : (_setup.warehouses.empty() ? 0 : _setup.warehouses.front().id());
-    _registerId =
-        registerFor(_setup, _branchId, _container.read(device_register::deviceRegisterProvider));
+    _registerId = _registerFor(_branchId);
 
     _searchTimer = new QTimer(this);
     _searchTimer->setSingleShot(true);
@@ -272,8 +271,15 @@ void Terminal::_branchChosen(qint64 id) {
         _warehouseId = warehouse->id();
         _watchCatalog();
     }
-    _registerId = registerFor(_setup, id, _container.read(device_register::deviceRegisterProvider));
+    _registerId = _registerFor(id);
     _render();
+}
+
+std::optional<qint64> Terminal::_registerFor(qint64 branchId) const {
+    // Without registers there is nothing to remember.
+    if (_setup.registers.empty())
+        return std::nullopt;
+    return registerFor(_setup, branchId, _container.read(device_register::deviceRegisterProvider));
 }
 
 void Terminal::_warehouseChosen(qint64 id) {

@@ -89,6 +89,7 @@ private:
     void _catalogArrived(const PosCatalog& catalog);
     void _layOut();
 
+    std::optional<qint64> _registerFor(qint64 branchId) const;
     void _branchChosen(qint64 id);
     void _warehouseChosen(qint64 id);
     void _registerChosen(qint64 id);

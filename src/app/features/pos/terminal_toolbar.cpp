@@ -139,7 +139,6 @@ Toolbar::Toolbar(Handlers handlers, QWidget* parent)
     column->addWidget(_search);
 
     auto* line = new QWidget;
-    line->setAutoFillBackground(false);
     _line = new QHBoxLayout(line);
     _line->setContentsMargins(0, 0, 0, 0);
     _line->setSpacing(rowGap);
@@ -179,6 +178,7 @@ Toolbar::Toolbar(Handlers handlers, QWidget* parent)
     _lineArea->viewport()->setAutoFillBackground(false);
     _lineArea->setFixedHeight(lineHeight);
     _lineArea->setWidget(line);
+    line->setAutoFillBackground(false); // setWidget turned it on
     column->addWidget(_lineArea);
 }
 
