@@ -6,6 +6,7 @@
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/item_view.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace pos_screen::detail {
@@ -65,6 +66,7 @@ void Catalog::setCatalog(const PosCatalog& catalog) {
     if (catalog == _index.catalog())
         return;
     _index = CatalogIndex(catalog);
+    _cards.assign(catalog.products.size(), std::nullopt);
     _refilter();
 }
 
@@ -82,15 +84,26 @@ void Catalog::setCart(const CartState& cart) {
     QHash<qint64, money::Decimal> units = unitsInCart(cart);
     if (units == _units)
         return;
+    // Only the cards whose count moved.
+    QSet<qint64> moved;
+    for (auto it = units.cbegin(); it != units.cend(); ++it)
+        if (_units.value(it.key()) != it.value())
+            moved.insert(it.key());
+    for (auto it = _units.cbegin(); it != _units.cend(); ++it)
+        if (!units.contains(it.key()))
+            moved.insert(it.key());
     _units = std::move(units);
-    _restyle();
+    for (const qint64 id : moved)
+        for (const int row : _rowsOf.value(id))
+            _model->restyle(row, _lookAt(size_t(row)));
 }
 
 void Catalog::setCurrency(const QString& currency) {
     if (currency == _currency)
         return;
     _currency = currency;
-    _restyle();
+    _cards.assign(_cards.size(), std::nullopt);
+    _restyleAll();
 }
 
 std::vector<Product> Catalog::shown() const {
@@ -101,26 +114,36 @@ std::vector<Product> Catalog::shown() const {
     return products;
 }
 
-std::vector<ItemLook> Catalog::_looks() const {
-    std::vector<ItemLook> looks;
-    looks.reserve(_shown.size());
-    for (const Product* p : _shown)
-        looks.push_back(ProductCard::look(*p, _currency, _units.value(p->id())));
-    return looks;
+ItemLook Catalog::_lookAt(size_t row) {
+    const Product* product = _shown[row];
+    const std::vector<Product>& products = _index.catalog().products;
+    const money::Decimal inCart = _units.value(product->id());
+    // A server result is not the catalog's: its card is made each time.
+    if (products.empty() || product < products.data() ||
+        product >= products.data() + products.size())
+        return ProductCard::look(*product, _currency, inCart);
+    std::optional<ItemLook>& card = _cards[size_t(product - products.data())];
+    if (!card)
+        card = ProductCard::look(*product, _currency, money::Decimal::zero());
+    ItemLook look = *card;
+    ProductCard::setInCart(look, inCart);
+    return look;
 }
 
 void Catalog::_refilter() {
     std::vector<const Product*> shown = shownProducts(_index, _serverResults, _search, _category);
     const bool same = sameProducts(shown, _shown);
     _shown = std::move(shown);
+    _rowsOf.clear();
+    for (size_t row = 0; row < _shown.size(); ++row)
+        _rowsOf[_shown[row]->id()].append(int(row));
     if (same) {
-        _restyle();
+        _restyleAll();
     } else {
         std::vector<ItemModel::Entry> entries;
-        std::vector<ItemLook> looks = _looks();
         entries.reserve(_shown.size());
-        for (size_t i = 0; i < _shown.size(); ++i)
-            entries.push_back({_shown[i]->id(), std::move(looks[i])});
+        for (size_t row = 0; row < _shown.size(); ++row)
+            entries.push_back({_shown[row]->id(), _lookAt(row)});
         _model->replace(std::move(entries));
         _view->settle();
     }
@@ -132,8 +155,9 @@ void Catalog::_refilter() {
     _view->setVisible(!empty);
 }
 
-void Catalog::_restyle() {
-    _model->restyle(_looks());
+void Catalog::_restyleAll() {
+    for (size_t row = 0; row < _shown.size(); ++row)
+        _model->restyle(int(row), _lookAt(row));
 }
 
 } // namespace pos_screen::detail

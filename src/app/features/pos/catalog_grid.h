@@ -41,8 +41,9 @@ public:
 
 private:
     void _refilter();
-    void _restyle();
-    std::vector<ItemLook> _looks() const;
+    void _restyleAll();
+    // The card of a shown row, the count-less part kept per catalog product.
+    ItemLook _lookAt(size_t row);
 
     OnAdd _onAdd;
     CatalogIndex _index;
@@ -52,6 +53,9 @@ private:
     QHash<qint64, money::Decimal> _units;
     QString _currency = QStringLiteral("BOB");
     std::vector<const Product*> _shown;
+    // By the catalog's places; made when first shown, dropped with the catalog or currency.
+    std::vector<std::optional<ItemLook>> _cards;
+    QHash<qint64, QList<int>> _rowsOf;
 
     ItemModel* _model = nullptr;
     ItemView* _view = nullptr;

@@ -18,6 +18,10 @@ std::optional<QColor> tint(const std::optional<QString>& color) {
 
 } // namespace product_card::detail
 
+void ProductCard::setInCart(ItemLook& look, const money::Decimal& inCart) {
+    look.count = inCart > money::Decimal::zero() ? money::formatQuantity(inCart) : QString();
+}
+
 ItemLook ProductCard::look(const Product& product, const QString& currency,
                            const money::Decimal& inCart) {
     ItemLook look;
@@ -25,10 +29,10 @@ ItemLook ProductCard::look(const Product& product, const QString& currency,
     look.value = money::formatMoney(product.price(), currency);
     look.pictureUrl = product.imageUrl().value_or(QString());
     look.wash = product_card::detail::tint(product.categoryColor()).value_or(QColor());
-    if (inCart > money::Decimal::zero())
-        look.count = money::formatQuantity(inCart);
+    setInCart(look, inCart);
     if (product.hasVariants()) {
-        look.badge = product.optionName().value_or(QStringLiteral("Opciones"));
+        const QString option = product.optionName().value_or(QString());
+        look.badge = option.isEmpty() ? QStringLiteral("Opciones") : option;
         look.badgeVariant = Badge::Variant::secondary;
     }
     if (const auto limit = CartController::limitOf(product)) {

@@ -15,6 +15,8 @@
 struct ProductCard {
     static ItemLook look(const Product& product, const QString& currency,
                          const money::Decimal& inCart);
+    // The same card with another quantity in the cart.
+    static void setInCart(ItemLook& look, const money::Decimal& inCart);
 };
 
 namespace product_card::detail {

@@ -195,6 +195,7 @@ void Terminal::_watchCatalog() {
     }
     _grid = nullptr;
     _catalog.reset();
+    _categories.clear();
     auto* view = new AsyncView<PosCatalog>(
         [this] {
             auto* grid = new Catalog([this](const Product& product) {
@@ -216,6 +217,7 @@ void Terminal::_watchCatalog() {
 
 void Terminal::_catalogArrived(const PosCatalog& catalog) {
     _catalog = catalog;
+    _categories = categoriesOf(catalog);
     if (_grid)
         _grid->setCatalog(catalog);
     _render();
@@ -227,8 +229,7 @@ void Terminal::_render() {
     toolbar.registerId = _registerId;
     toolbar.branchId = _branchId;
     toolbar.warehouseId = _warehouseId;
-    if (_catalog)
-        toolbar.categories = categoriesOf(*_catalog);
+    toolbar.categories = _categories;
     toolbar.category = _category;
     _toolbar->render(_setup, toolbar);
 

@@ -121,6 +121,7 @@ private:
     bool _wide = false;
     // The loaded catalog of the chosen warehouse.
     std::optional<PosCatalog> _catalog;
+    QStringList _categories;
 
     Toolbar* _toolbar = nullptr;
     QWidget* _catalogHost = nullptr;

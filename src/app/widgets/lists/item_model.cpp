@@ -51,18 +51,17 @@ void ItemModel::replace(std::vector<Entry> entries) {
         emit rowHeightChanged();
 }
 
-void ItemModel::restyle(std::vector<ItemLook> looks) {
-    Q_ASSERT(looks.size() == _entries.size());
+void ItemModel::restyle(int row, ItemLook look) {
+    if (row < 0 || size_t(row) >= _entries.size())
+        return;
+    ItemLook& shown = _entries[size_t(row)].look;
+    if (shown == look)
+        return;
     const bool had = hasSubtitles();
-    const size_t rows = std::min(looks.size(), _entries.size());
-    for (size_t row = 0; row < rows; ++row) {
-        if (_entries[row].look == looks[row])
-            continue;
-        _entries[row].look = std::move(looks[row]);
-        const QModelIndex changed = index(int(row));
-        emit dataChanged(changed, changed);
-    }
-    _subtitles = subtitlesIn(_entries);
+    _subtitles += int(!look.subtitle.isEmpty()) - int(!shown.subtitle.isEmpty());
+    shown = std::move(look);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
     if (had != hasSubtitles())
         emit rowHeightChanged();
 }
