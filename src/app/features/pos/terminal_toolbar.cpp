@@ -162,6 +162,8 @@ Toolbar::Toolbar(Handlers handlers, QWidget* parent)
     _branchName->setTextStyle(typography::note);
     _branchName->setColor(theme::ColorRole::mutedForeground);
     _branchName->setWrap(false);
+    // Its whole name: the line scrolls rather than squeeze it.
+    _branchName->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     branchRow->addWidget(_branchName, 0, Qt::AlignVCenter);
     _own = new Badge(QStringLiteral("Tu sucursal"), Badge::Variant::secondary);
     _own->setObjectName(QStringLiteral("posOwnBranch"));
