@@ -8,9 +8,11 @@
 #include "platform/router/router.h"
 #include "services/pos/cart.h"
 #include "services/session/device_register.h"
+#include "services/session/organization_controller.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "support/account_world.h"
+#include "support/await_task.h"
 #include "support/gallery.h"
 #include "support/json_text.h"
 #include "support/test_main.h"
@@ -644,6 +646,46 @@ private slots:
         pressNotice("noticeAccept");
         terminal()->setFocus();
         QTRY_VERIFY(scanField()->hasFocus());
+    }
+
+    // The same catalog again changes nothing on screen; new stock restyles the cards in place.
+    void aReloadedCatalogUpdatesInPlace() {
+        Shop shop;
+        QVERIFY(open(shop));
+        Catalog* before = grid();
+        QSignalSpy resets(grid()->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(grid()->model(), &QAbstractItemModel::dataChanged);
+        world->container().invalidate(pos_data::posCatalogProvider(1));
+        QTRY_COMPARE(world->server.requestsTo("GET", "/products").size(), 2);
+        QTest::qWait(20);
+        QCOMPARE(grid(), before);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 0);
+
+        world->server.on("GET", "/products", [](const support::RecordedRequest&) {
+            json::Value page = catalogPage(1, 0);
+            page["data"][0]["stock"] = "2";
+            return Answer::json(200, page);
+        });
+        world->container().invalidate(pos_data::posCatalogProvider(1));
+        QTRY_COMPARE(grid()->model()->lookAt(0).note, QStringLiteral("2"));
+        QCOMPARE(grid(), before);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 1);
+    }
+
+    // Another company is another terminal, chosen afresh, with an empty cart.
+    void aCompanySwitchStartsAfresh() {
+        Shop shop;
+        QVERIFY(open(shop));
+        tapCard(QStringLiteral("Café en grano"));
+        QTRY_COMPARE(cart().lines().size(), size_t(1));
+        const QPointer<Terminal> first = terminal();
+        AWAIT_VOID(world->container().notifier(session::organizationProvider).switchTo(2));
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(terminal() && terminal()->catalog());
+        QVERIFY(cart().lines().empty());
+        QTRY_COMPARE(cart().customerId(), std::optional<qint64>(1));
     }
 
     void gallery() {

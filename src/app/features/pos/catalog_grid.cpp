@@ -16,11 +16,6 @@ namespace {
 constexpr int margin = 16;
 constexpr int emptyTop = 48;
 
-bool sameProducts(const std::vector<const Product*>& a, const std::vector<const Product*>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Product* x, const Product* y) { return x->id() == y->id(); });
-}
-
 } // namespace
 
 Catalog::Catalog(OnAdd onAdd, QWidget* parent) : QScrollArea(parent), _onAdd(std::move(onAdd)) {
@@ -131,12 +126,17 @@ ItemLook Catalog::_lookAt(size_t row) {
 }
 
 void Catalog::_refilter() {
-    std::vector<const Product*> shown = shownProducts(_index, _serverResults, _search, _category);
-    const bool same = sameProducts(shown, _shown);
-    _shown = std::move(shown);
+    // The old pointers may point into a catalog gone by now: the ids tell.
+    _shown = shownProducts(_index, _serverResults, _search, _category);
+    std::vector<qint64> ids;
+    ids.reserve(_shown.size());
     _rowsOf.clear();
-    for (size_t row = 0; row < _shown.size(); ++row)
-        _rowsOf[_shown[row]->id()].append(int(row));
+    for (size_t row = 0; row < _shown.size(); ++row) {
+        ids.push_back(_shown[row]->id());
+        _rowsOf[ids.back()].append(int(row));
+    }
+    const bool same = ids == _shownIds;
+    _shownIds = std::move(ids);
     if (same) {
         _restyleAll();
     } else {

@@ -53,6 +53,7 @@ private:
     QHash<qint64, money::Decimal> _units;
     QString _currency = QStringLiteral("BOB");
     std::vector<const Product*> _shown;
+    std::vector<qint64> _shownIds;
     // By the catalog's places; made when first shown, dropped with the catalog or currency.
     std::vector<std::optional<ItemLook>> _cards;
     QHash<qint64, QList<int>> _rowsOf;
