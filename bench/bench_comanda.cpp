@@ -1,4 +1,5 @@
 #include "services/printing/comanda.h"
+#include "services/printing/escpos.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,25 @@ void BM_RenderComanda48(benchmark::State& state) {
     state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_RenderComanda48)->Arg(0)->Arg(1)->ArgName("plain")->Unit(benchmark::kMicrosecond);
+
+// A pasted note without a blank: one word cut into many lines.
+void BM_WrapLongWord(benchmark::State& state) {
+    const QString word(qsizetype(state.range(0)), QLatin1Char('x'));
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        const QStringList out = escpos::wrap(word, 48, 2);
+        lines = out.size();
+        benchmark::DoNotOptimize(out.constData());
+    }
+    state.counters["lines"] = double(lines);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WrapLongWord)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

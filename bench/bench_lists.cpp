@@ -1,14 +1,11 @@
 // Long lists on screen, offscreen in a 1280×800 window: 5,000 painted rows and 5,000 product
 // cards shown and first painted, one appended page of 50, one scroll step; and the same with
 // one widget per row (a ListRow on a card in a scrolling column, as the list was built before).
-#include "style/fonts.h"
-#include "style/theme/motion.h"
-#include "style/theme/theme.h"
+#include "widget_bench.h"
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/paginated_list.h"
 #include "widgets/lists/section_card.h"
 
-#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -240,18 +237,5 @@ BENCHMARK(widgetRowsAppendPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(widgetRowsScrollStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise, so the figures do not depend on a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!fonts::registerAppFonts())
-        return 1;
-    theme::setAnimationsEnabled(false);
-    theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

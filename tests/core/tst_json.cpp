@@ -177,6 +177,50 @@ private slots:
         QCOMPARE(!value.is_discarded(), readable);
     }
 
+    // Read as nlohmann's own reader reads them, a repeated key keeping its first place and its
+    // last value, however wide the object.
+    void readsObjects_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("keys keep their order")
+            << QByteArray("{\"b\":1,\"a\":[true,null],\"c\":{}}")
+            << QByteArray("{\"b\":1,\"a\":[true,null],\"c\":{}}");
+        QTest::newRow("numbers keep their kind")
+            << QByteArray("{\"i\":-1,\"u\":18446744073709551615,\"f\":1.5,\"s\":\"a\\\"b\"}")
+            << QByteArray("{\"i\":-1,\"u\":18446744073709551615,\"f\":1.5,\"s\":\"a\\\"b\"}");
+        QTest::newRow("a repeated key")
+            << QByteArray("{\"a\":1,\"b\":2,\"a\":3}") << QByteArray("{\"a\":3,\"b\":2}");
+        QTest::newRow("a repeated key whose value was an object")
+            << QByteArray("{\"a\":{\"x\":1},\"b\":0,\"a\":[2]}")
+            << QByteArray("{\"a\":[2],\"b\":0}");
+        QTest::newRow("the same keys in nested objects")
+            << QByteArray("{\"a\":{\"a\":1,\"b\":{\"a\":2}},\"b\":[{\"a\":3,\"a\":4},{\"a\":5}]}")
+            << QByteArray("{\"a\":{\"a\":1,\"b\":{\"a\":2}},\"b\":[{\"a\":4},{\"a\":5}]}");
+        QByteArray wide = "{";
+        QByteArray wideRead = "{";
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray key = "\"k" + QByteArray::number(i) + "\":";
+            wide += key + QByteArray::number(i) + ',';
+            wideRead += key +
+                        (i == 5    ? QByteArray("{\"k5\":\"x\"}")
+                         : i == 39 ? QByteArray("null")
+                                   : QByteArray::number(i)) +
+                        (i == 39 ? "" : ",");
+        }
+        wide += "\"k5\":{\"k5\":\"x\"},\"k39\":null}";
+        wideRead += "}";
+        QTest::newRow("repeated keys in a wide object") << wide << wideRead;
+    }
+    void readsObjects() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        const json::Value value =
+            json::parse(std::string_view(text.constData(), size_t(text.size())));
+        QCOMPARE(QByteArray::fromStdString(value.dump()), expected);
+        QCOMPARE(QByteArray::fromStdString(value.dump()),
+                 QByteArray::fromStdString(parse(text).dump()));
+    }
+
     void at_data() {
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QByteArray>("expected");

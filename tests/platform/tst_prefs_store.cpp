@@ -1,14 +1,18 @@
 #include "platform/prefs_store.h"
 #include "support/await_task.h"
+#include "support/file_mode.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -86,6 +90,82 @@ private slots:
         QCOMPARE(store->getString(key), std::nullopt);
         QCOMPARE(store->keys(), QStringList{"other"});
         QCOMPARE(store->getString("other"), QStringLiteral("kept"));
+    }
+
+    void removesEveryKeyWithAPrefix_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("the read cache")
+            << "cache:" << QStringList{"c%che:1", "cache", "cachex", "my_cache:1", "theme_mode"};
+        QTest::newRow("a percent sign stands for itself")
+            << "c%" << QStringList{"cache",  "cache:1:/a?", "cache:owner",
+                                   "cachex", "my_cache:1",  "theme_mode"};
+        QTest::newRow("an underscore stands for itself")
+            << "my_" << QStringList{"c%che:1",     "cache",  "cache:1:/a?",
+                                    "cache:owner", "cachex", "theme_mode"};
+        QTest::newRow("no prefix: everything") << "" << QStringList();
+    }
+    void removesEveryKeyWithAPrefix() {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, left);
+        {
+            AWAIT(store, PreferencesStore::open(path()));
+            for (const char* key : {"cache:1:/a?", "cache:owner", "cache", "cachex", "my_cache:1",
+                                    "c%che:1", "theme_mode"})
+                AWAIT_VOID(store->setString(key, "v"));
+            // A key the file kept when its removal could not be written.
+            const QByteArray beside =
+                "INSERT INTO preferences VALUES ('" + prefix.toUtf8() + "beside', 'v')";
+            QCOMPARE(runBeside(path(), beside.constData()), QString());
+            auto removing = store->removeWithPrefix(prefix);
+            QCOMPARE(store->keys(), left);
+            AWAIT_VOID(std::move(removing));
+        }
+        AWAIT(store, PreferencesStore::open(path()));
+        QCOMPARE(store->keys(), left);
+    }
+
+    // Names, phones and roles of people stand in the read cache.
+    void keepsItsFolderAndFilesToTheUser_data() {
+        QTest::addColumn<bool>("existing"); // an older version left them open to others
+        QTest::newRow("created") << false;
+        QTest::newRow("left open to others") << true;
+    }
+    void keepsItsFolderAndFilesToTheUser() {
+        QFETCH(bool, existing);
+        QVERIFY(QStandardPaths::isTestModeEnabled());
+        const QString application = QCoreApplication::applicationName();
+        const mode_t previous = ::umask(022);
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::setApplicationName(application);
+            ::umask(previous);
+        });
+        // A folder of this case's own inside the test-mode data folder.
+        QCoreApplication::setApplicationName(application + QStringLiteral("-") +
+                                             QString::number(QDateTime::currentMSecsSinceEpoch()));
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY(!QFileInfo::exists(folder));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const QString file = folder + QStringLiteral("/preferencias.sqlite");
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(folder.toUtf8().constData(), 0755), 0);
+            for (const QString& name : {file, file + "-wal", file + "-shm", file + "-journal"}) {
+                QFile made(name);
+                QVERIFY(made.open(QIODevice::WriteOnly));
+                QCOMPARE(::chmod(name.toUtf8().constData(), 0644), 0);
+            }
+        }
+
+        QCOMPARE(PreferencesStore::defaultPath(), file);
+        QCOMPARE(support::modeOf(folder), QStringLiteral("700"));
+        AWAIT(store, PreferencesStore::open(file));
+        AWAIT_VOID(store->setString("cache:1:/me/profile?", "{\"name\":\"Carla Vargas\"}"));
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        QVERIFY2(files.contains("preferencias.sqlite-wal"), qPrintable(files.join(' ')));
+        for (const QString& name : files)
+            QCOMPARE(name + ' ' + support::modeOf(folder + '/' + name),
+                     name + QStringLiteral(" 600"));
     }
 
     void keepsItsFileInWriteAheadLogMode() {

@@ -1,5 +1,7 @@
 // Adds sales to the queue file named on the command line until it is killed, printing
-// "added <key>" once each add has completed. The crash suite kills it at random moments.
+// "added <key>" once each add has completed. The crash suite kills it at random moments, runs
+// two at once on one file, and runs one on a tiny disk until an add fails; a failed add prints
+// "add failed: <text>" ("add failed (disk full): <text>" when that is its cause) and ends with 1.
 #include "platform/async/detach.h"
 #include "services/offline/sales_queue.h"
 
@@ -44,6 +46,12 @@ QCoro::Task<void> addUntilKilled(state::Container* container, QString run) {
         const QString key = run + u'-' + QString::number(n);
         try {
             co_await queue.add(saleFor(key, n));
+        } catch (const SalesQueueError& error) {
+            std::fprintf(stderr, "add failed%s: %s\n",
+                         error.cause() == SalesQueueError::Cause::diskFull ? " (disk full)" : "",
+                         error.what());
+            QCoreApplication::exit(1);
+            co_return;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "add failed: %s\n", error.what());
             QCoreApplication::exit(1);

@@ -66,26 +66,76 @@ Answer raw(int status, const QByteArray& body) {
     return answer;
 }
 
-// Accepts connections and, once a request head has arrived, writes `prefix` and falls silent.
-class StallingServer : public QTcpServer {
+// Answers each request, once it has arrived whole, with the bytes `next` gives for tick 0, 1,
+// 2 …, one tick every `everyMs`; it falls silent at the first tick that gives none.
+class ScriptedServer : public QTcpServer {
 public:
-    explicit StallingServer(QByteArray prefix) : _prefix(std::move(prefix)) {
+    using Next = std::function<std::optional<QByteArray>(int tick)>;
+
+    ScriptedServer(int everyMs, Next next) : _everyMs(everyMs), _next(std::move(next)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
                 auto received = std::make_shared<QByteArray>();
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
-                    const bool headComplete = received->contains("\r\n\r\n");
+                    const bool whole = arrivedWhole(*received);
                     *received += socket->readAll();
-                    if (!headComplete && received->contains("\r\n\r\n"))
-                        socket->write(_prefix);
+                    if (!whole && arrivedWhole(*received))
+                        answer(socket);
                 });
             }
         });
     }
 
+    // Just the head, then silence.
+    static Next once(QByteArray bytes) {
+        return [bytes](int tick) { return tick == 0 ? std::optional(bytes) : std::nullopt; };
+    }
+
 private:
-    QByteArray _prefix;
+    static bool arrivedWhole(const QByteArray& request) {
+        const qsizetype headEnd = request.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        const QRegularExpression length(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+        const auto match = length.match(QString::fromLatin1(request.left(headEnd)));
+        const qsizetype body = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        return request.size() >= headEnd + 4 + body;
+    }
+
+    void answer(QTcpSocket* socket) {
+        auto* ticks = new QTimer(socket);
+        ticks->setInterval(_everyMs);
+        connect(ticks, &QTimer::timeout, socket, [this, socket, ticks, tick = 0]() mutable {
+            const std::optional<QByteArray> bytes = _next(tick++);
+            if (!bytes) {
+                ticks->stop();
+                return;
+            }
+            socket->write(*bytes);
+        });
+        ticks->start();
+    }
+
+    int _everyMs;
+    Next _next;
 };
+
+// A JSON list of exactly `bytes` bytes (at least 3).
+QByteArray listOf(qsizetype bytes) {
+    QByteArray list("[1");
+    list.reserve(bytes);
+    while (list.size() + 3 <= bytes)
+        list += ",1";
+    while (list.size() + 1 < bytes)
+        list += ' ';
+    return list + ']';
+}
+
+QByteArray chunk(const QByteArray& bytes) {
+    return QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n";
+}
 
 // A listener whose one-place backlog is taken, so a further connection never completes.
 class Backlogged {
@@ -130,6 +180,7 @@ private:
 
 class TestApiClient : public QObject {
     Q_OBJECT
+    static constexpr qint64 answerCap = 64 * 1024;
     std::unique_ptr<support::FakeServer> server;
     std::shared_ptr<MemorySecureStore> store;
     std::shared_ptr<SessionHolder> holder;
@@ -548,10 +599,12 @@ private slots:
                 QSKIP("this system completes connections beyond a full backlog");
             baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(*port);
         } else {
-            other = std::make_unique<StallingServer>(
-                kind == "stall" ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                             "Content-Length: 100\r\n\r\n{\"a\":")
-                                : QByteArray());
+            other = std::make_unique<ScriptedServer>(
+                0, ScriptedServer::once(kind == "stall"
+                                            ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: "
+                                                         "application/json\r\n"
+                                                         "Content-Length: 100\r\n\r\n{\"a\":")
+                                            : QByteArray()));
             QVERIFY(other->listen(QHostAddress::LocalHost, 0));
             baseUrl = QStringLiteral("%1://127.0.0.1:%2")
                           .arg(kind == "silent tls" ? "https" : "http")
@@ -595,6 +648,128 @@ private slots:
                                             : client->post("/informe", json::Value::object());
         AWAIT(answer, std::move(call));
         QCOMPARE(dump(answer), QByteArray("{\"ok\":true}"));
+    }
+
+    // Past the cap an answer is one the client cannot read: its status, no body, not offline.
+    void anAnswerPastTheCapIsUnreadable_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("framing"); // "length": announced, "chunked": not
+        QTest::addColumn<qint64>("bytes");    // of the body; -1: a stream without end
+        QTest::addColumn<bool>("readable");
+        const qint64 cap = answerCap;
+        QTest::newRow("announced past the cap") << 200 << "length" << qint64(3000000000) << false;
+        QTest::newRow("failure announced past the cap")
+            << 500 << "length" << qint64(3000000000) << false;
+        QTest::newRow("announced at the cap") << 200 << "length" << cap << true;
+        QTest::newRow("chunked past the cap") << 200 << "chunked" << 4 * cap << false;
+        QTest::newRow("chunked without end") << 200 << "chunked" << qint64(-1) << false;
+        QTest::newRow("chunked at the cap") << 200 << "chunked" << cap << true;
+    }
+    void anAnswerPastTheCapIsUnreadable() {
+        QFETCH(int, status);
+        QFETCH(QString, framing);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, readable);
+        const bool chunked = framing == "chunked";
+        QByteArray head =
+            "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n";
+        head += chunked ? QByteArray("Transfer-Encoding: chunked\r\n\r\n")
+                        : "Content-Length: " + QByteArray::number(bytes) + "\r\n\r\n";
+        // A few bytes of a body announced as huge; else the body in pieces, or pieces forever.
+        const bool endless = bytes < 0;
+        QByteArrayList parts;
+        if (!chunked && bytes > 16 * answerCap) {
+            parts << "[1";
+        } else if (!endless) {
+            const QByteArray body = listOf(bytes);
+            for (qsizetype at = 0; at < body.size(); at += 4096)
+                parts << body.mid(at, 4096);
+        }
+        const QByteArray piece = QByteArray(",1").repeated(2048);
+        ScriptedServer other(1, [=](int tick) -> std::optional<QByteArray> {
+            if (tick == 0)
+                return head;
+            const qsizetype index = tick - 1;
+            if (endless)
+                return chunk(index == 0 ? QByteArray("[1") : piece);
+            if (index < parts.size())
+                return chunked ? chunk(parts[index]) : parts[index];
+            if (index == parts.size() && chunked)
+                return QByteArray("0\r\n\r\n");
+            return std::nullopt;
+        });
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        ApiClient::Options options =
+            optionsFor(QStringLiteral("http://127.0.0.1:%1").arg(other.serverPort()));
+        options.maxAnswerBytes = answerCap;
+        options.sendTimeout = options.receiveTimeout = std::chrono::milliseconds(3000);
+        makeClient(options);
+
+        const Caught caught = inspect(support::awaitError(client->get("/me/context")));
+        if (readable) {
+            QVERIFY2(!caught.thrown, qPrintable(caught.error.toString()));
+            return;
+        }
+        QVERIFY(caught.api);
+        QVERIFY(!caught.error.offline);
+        QCOMPARE(caught.error.statusCode, std::optional<int>(status));
+        QCOMPARE(dump(caught.error.data), QByteArray("null"));
+        QCOMPARE(expired, 0);
+    }
+
+    // A deadline over the whole request: an answer dripping in never resets it.
+    void aDrippingAnswerEndsAsOffline_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("totalMs");
+        QTest::addColumn<int>("uploadTotalMs");
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("past the deadline") << "get" << 300 << 60000 << true;
+        QTest::newRow("within the deadline") << "get" << 8000 << 300 << false;
+        QTest::newRow("an upload has its own") << "upload" << 300 << 8000 << false;
+        QTest::newRow("an upload past its own") << "upload" << 60000 << 300 << true;
+    }
+    void aDrippingAnswerEndsAsOffline() {
+        QFETCH(QString, call);
+        QFETCH(int, totalMs);
+        QFETCH(int, uploadTotalMs);
+        QFETCH(bool, offline);
+        const QByteArray body = listOf(21);
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " +
+                                QByteArray::number(body.size()) + "\r\n\r\n";
+        // One byte at a time, far within the stall limit.
+        ScriptedServer other(40, [=](int tick) -> std::optional<QByteArray> {
+            if (tick == 0)
+                return head;
+            if (tick > body.size())
+                return std::nullopt;
+            return body.mid(tick - 1, 1);
+        });
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        ApiClient::Options options =
+            optionsFor(QStringLiteral("http://127.0.0.1:%1").arg(other.serverPort()));
+        options.sendTimeout = options.receiveTimeout = std::chrono::milliseconds(5000);
+        options.totalTimeout = std::chrono::milliseconds(totalMs);
+        options.uploadTotalTimeout = std::chrono::milliseconds(uploadTotalMs);
+        makeClient(options);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile file(dir.filePath("foto.jpg"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("jpeg bytes");
+        file.close();
+
+        QCoro::Task<json::Value> task =
+            call == "upload" ? client->upload("/uploads/productos", "foto.jpg", file.fileName())
+                             : client->get("/me/context");
+        const Caught caught = inspect(support::awaitError(std::move(task)));
+        if (!offline) {
+            QVERIFY2(!caught.thrown, qPrintable(caught.error.toString()));
+            return;
+        }
+        QVERIFY(caught.api);
+        QVERIFY(caught.error.offline);
+        QVERIFY(!caught.error.statusCode);
     }
 
     void uploadsOneFileField_data() {

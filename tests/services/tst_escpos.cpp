@@ -95,6 +95,10 @@ private slots:
             << QString(70, u'x') << 32 << 4
             << QStringList{QString(32, u'x'), "    " + QString(28, u'x'),
                            "    " + QString(10, u'x')};
+        QTest::newRow("word cut into pieces that fill their lines")
+            << QString(88, u'x') << 32 << 4
+            << QStringList{QString(32, u'x'), "    " + QString(28, u'x'),
+                           "    " + QString(28, u'x')};
         QTest::newRow("long word after a short one")
             << "ab " + QString(40, u'y') << 16 << 2
             << QStringList{"ab", "  " + QString(14, u'y'), "  " + QString(14, u'y'),

@@ -294,6 +294,54 @@ private slots:
                  QStringLiteral("{\"name\":\"late\"}"));
     }
 
+    void aSignInKeepsTheAnswersOnlyForTheirOwner_data() {
+        QTest::addColumn<QString>("owner"); // who signed in before; null: no one recorded
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same user") << "dueno"
+                                       << "dueno" << true;
+        QTest::newRow("another user") << "dueno"
+                                      << "vendedor" << false;
+        QTest::newRow("a name in another case") << "dueno"
+                                                << "Dueno" << false;
+        QTest::newRow("answers of no one known") << QString() << "dueno" << false;
+    }
+    void aSignInKeepsTheAnswersOnlyForTheirOwner() {
+        QFETCH(QString, owner);
+        QFETCH(QString, user);
+        QFETCH(bool, kept);
+        if (!owner.isNull())
+            AWAIT_VOID(read_cache::claimReadCache(store, owner));
+        server->on("GET", "/me/profile", Answer::json(200, parse("{\"name\":\"Carla Vargas\"}")));
+        AWAIT(answer, get("/me/profile"));
+        AWAIT_VOID(store->setString("theme_mode", "dark"));
+        const QStringList remembered = kept ? QStringList{"cache:1:/me/profile?"} : QStringList();
+
+        auto claiming = read_cache::claimReadCache(store, user);
+        // Nothing to serve from the moment of the call.
+        QCOMPARE(store->keys().filter("/me/profile"), remembered);
+        AWAIT_VOID(std::move(claiming));
+        store.reset();
+        container.reset();
+        AWAIT(reopened, PreferencesStore::open(path()));
+        QCOMPARE(reopened->keys().filter("/me/profile"), remembered);
+        QCOMPARE(reopened->getString("theme_mode"), QStringLiteral("dark"));
+    }
+
+    void anAnswerAskedForBeforeAnotherUserSignedInIsNotKept() {
+        AWAIT_VOID(read_cache::claimReadCache(store, "dueno"));
+        server->on("GET", "/me/profile", Answer::json(200, parse("{\"name\":\"Carla Vargas\"}")));
+        auto asking = get("/me/profile");
+        AWAIT_VOID(read_cache::claimReadCache(store, "vendedor"));
+        AWAIT(answer, std::move(asking));
+        QCOMPARE(dump(answer), QByteArray("{\"name\":\"Carla Vargas\"}"));
+        QCOMPARE(store->getString("cache:1:/me/profile?"), std::nullopt);
+
+        AWAIT(again, get("/me/profile"));
+        QCOMPARE(store->getString("cache:1:/me/profile?"),
+                 QStringLiteral("{\"name\":\"Carla Vargas\"}"));
+    }
+
     void clearingRemovesEveryEntryAndKeepsTheRest() {
         const QStringList kept{"theme_mode",    "pos_register_2", "printer_name",
                                "printer_paper", "cache",          "my_cache:1:/x?"};

@@ -6,8 +6,11 @@
 #include "support/fake_server.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +115,27 @@ class TestSalesQueue : public QObject {
                 return false;
         }
         return true;
+    }
+
+    // Another queue over the same file, as another program would have; its file already read.
+    std::unique_ptr<state::Container> openAnother() {
+        auto locate = file;
+        auto other = std::make_unique<state::Container>(
+            std::vector<state::Override>{session::apiClientProvider.overrideWithValue(client),
+                                         sales_queue::salesQueueProvider.overrideWith([locate] {
+                                             auto queue = std::make_unique<SalesQueue>();
+                                             queue->fileLocator = [locate] { return *locate; };
+                                             return queue;
+                                         })});
+        if (!QTest::qWaitFor([&] { return other->read(sales_queue::salesQueueProvider).loaded; }))
+            return nullptr;
+        return other;
+    }
+
+    // The files an unreadable queue file was moved to, by name.
+    QStringList asideFiles() const {
+        return QDir(folder->path())
+            .entryList({QStringLiteral("ventas-pendientes.ilegible-*")}, QDir::Files, QDir::Name);
     }
 
 private slots:
@@ -275,14 +299,9 @@ private slots:
         QTest::newRow("empty list") << QByteArray("[]") << QStringList();
         QTest::newRow("out of order, an untimed one first")
             << "[" + entryB + "," + untimed + "," + entryA + "]" << QStringList{"u", "a", "b"};
-        QTest::newRow("one payload not an object")
-            << "[" + entryA + ",{\"key\":\"c\",\"payload\":\"x\"}," + entryB + "]" << QStringList();
-        QTest::newRow("an element not an object") << "[" + entryA + ",3]" << QStringList();
-        QTest::newRow("not a list") << entryA << QStringList();
-        QTest::newRow("torn") << "[" + entryA + ",{\"key\":\"b\",\"pay" << QStringList();
-        QTest::newRow("empty file") << QByteArray("") << QStringList();
     }
     void loadsTheFile() {
+        QTest::failOnWarning(QRegularExpression("sales queue"));
         QFETCH(QByteArray, content);
         QFETCH(QStringList, keys);
         if (!content.isNull())
@@ -291,9 +310,115 @@ private slots:
         QVERIFY(open());
         QCOMPARE(keysOf(current().sales), keys);
         QVERIFY(!current().uploading);
-        // A file that could not be read is kept for a person to look at.
         QCOMPARE(QFile::exists(*file), !content.isNull());
         QCOMPARE(contentOf(*file), content.isNull() ? QByteArray() : content);
+        QCOMPARE(asideFiles(), QStringList());
+    }
+
+    // Never written over: moved aside before anything is written, said once in the log, and
+    // kept however many sales come after; the queue starts empty.
+    void anUnreadableFileIsMovedAsideAndKept_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("adds");
+        const QByteArray entryA =
+            "{\"key\":\"a\",\"payload\":{},\"chargedAt\":\"2024-05-01T09:00:00Z\"}";
+        const QByteArray entryB =
+            "{\"key\":\"b\",\"payload\":{},\"chargedAt\":\"2024-05-01T10:00:00Z\"}";
+        QTest::newRow("one good entry, one payload a list")
+            << "[" + entryA + ",{\"key\":\"c\",\"payload\":[]}]" << 110;
+        QTest::newRow("one payload not an object")
+            << "[" + entryA + ",{\"key\":\"c\",\"payload\":\"x\"}," + entryB + "]" << 2;
+        QTest::newRow("an element not an object") << "[" + entryA + ",3]" << 2;
+        QTest::newRow("not a list") << entryA << 2;
+        QTest::newRow("torn") << "[" + entryA + ",{\"key\":\"b\",\"pay" << 2;
+        QTest::newRow("empty file") << QByteArray("") << 2;
+        // Deeper than the parser's bound: once a stack overflow on every load.
+        const int depth = 100000;
+        QTest::newRow("a payload nested 100,000 deep")
+            << "[" + entryA +
+                   ",{\"key\":\"d\",\"payload\":" + QByteArray("{\"x\":").repeated(depth) + "1" +
+                   QByteArray("}").repeated(depth) + "}]"
+            << 2;
+    }
+    void anUnreadableFileIsMovedAsideAndKept() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, adds);
+        writeFile(*file, content);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^sales queue: cannot read .*ventas-pendientes\\."
+                                                "json \\(.*\\); kept it as .*/ventas-pendientes"
+                                                "\\.ilegible-\\d{8}-\\d{6}\\.json and started an "
+                                                "empty queue$"));
+        // Said once: neither the adds nor a later start say it again.
+        QTest::failOnWarning(QRegularExpression("sales queue"));
+
+        QVERIFY(open());
+        QCOMPARE(current().count(), 0);
+        QVERIFY(!QFile::exists(*file));
+        const QStringList aside = asideFiles();
+        QCOMPARE(aside.size(), 1);
+        const QString kept = folder->filePath(aside.first());
+        QCOMPARE(contentOf(kept), content);
+
+        QList<PendingSale> added;
+        for (int n = 0; n < adds; ++n)
+            added << sale(QStringLiteral("n%1").arg(n),
+                          QStringLiteral("t%1").arg(n, 3, 10, QLatin1Char('0')));
+        QVERIFY(addAll(added));
+        QCOMPARE(current().count(), adds);
+        QCOMPARE(asideFiles(), aside);
+        QCOMPARE(contentOf(kept), content);
+
+        QVERIFY(open());
+        QCOMPARE(current().count(), adds);
+        QCOMPARE(asideFiles(), aside);
+    }
+
+    // A later unreadable file never takes the name of an earlier one, even within one second.
+    void anEarlierKeptFileIsNeverReplaced() {
+        writeFile(*file, "[3]");
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int second = 0; second < 3; ++second) {
+            const QString name = SalesQueue::_asideName(*file, now.addSecs(second));
+            writeFile(name, "anterior");
+            earlier << name;
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sales queue: cannot read "));
+        QVERIFY(open());
+        QCOMPARE(asideFiles().size(), 4);
+        for (const QString& name : earlier)
+            QCOMPARE(contentOf(name), QByteArray("anterior"));
+        bool found = false;
+        for (const QString& name : asideFiles())
+            found = found || contentOf(folder->filePath(name)) == "[3]";
+        QVERIFY(found);
+    }
+
+    void asideNames() {
+        const QDateTime time(QDate(2024, 5, 1), QTime(10, 15, 0));
+        QCOMPARE(SalesQueue::_asideName("/d/ventas-pendientes.json", time),
+                 QStringLiteral("/d/ventas-pendientes.ilegible-20240501-101500.json"));
+        QCOMPARE(SalesQueue::_asideName("/d/ventas-pendientes.json", time, 3),
+                 QStringLiteral("/d/ventas-pendientes.ilegible-20240501-101500-3.json"));
+        QCOMPARE(SalesQueue::_asideName("/d/cola", time),
+                 QStringLiteral("/d/cola.ilegible-20240501-101500"));
+    }
+
+    // Damaged while the program runs (by hand, by another tool): kept aside too, and the queue
+    // goes on from the sales it holds.
+    void aFileDamagedMeanwhileIsKeptAside() {
+        QVERIFY(open());
+        QVERIFY(addAll({sale("a", "1")}));
+        writeFile(*file, "[{\"key\":\"x\",\"payload\":[]}]");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^sales queue: cannot read "));
+        QVERIFY(addAll({sale("b", "2")}));
+        QCOMPARE(keysOf(current().sales), (QStringList{"a", "b"}));
+        QCOMPARE(asideFiles().size(), 1);
+        QCOMPARE(contentOf(folder->filePath(asideFiles().first())),
+                 QByteArray("[{\"key\":\"x\",\"payload\":[]}]"));
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), (QStringList{"a", "b"}));
     }
 
     void uploadsInChargeOrderToEachSalesCompany() {
@@ -474,6 +599,92 @@ private slots:
         AWAIT(counts, queue().upload());
         QCOMPARE(counts.uploaded, 2);
         QCOMPARE(current().count(), 0);
+    }
+
+    // Two programs on one file: each change applies to the file as it is, not to the list its
+    // program held, so neither loses the other's sales.
+    void twoQueuesOnOneFileKeepEachOthersSales() {
+        QVERIFY(open());
+        const auto other = openAnother();
+        QVERIFY(other);
+        SalesQueue& second = other->notifier(sales_queue::salesQueueProvider);
+        QVERIFY(addAll({sale("a", "1")}));
+        QVERIFY(support::awaitOrFail(second.add(sale("b", "2")), __FILE__, __LINE__));
+        QVERIFY(addAll({sale("c", "3")}));
+        QVERIFY(support::awaitOrFail(second.add(sale("d", "4")), __FILE__, __LINE__));
+        // Each publishes the file as its own change left it.
+        QCOMPARE(keysOf(current().sales), (QStringList{"a", "b", "c"}));
+        QCOMPARE(keysOf(other->read(sales_queue::salesQueueProvider).sales),
+                 (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), (QStringList{"a", "b", "c", "d"}));
+    }
+
+    // A sale one program uploaded is not brought back by another that still held it; a sale the
+    // other added meanwhile is not dropped by the upload.
+    void aRemovalByAnotherQueueIsNotUndone() {
+        QVERIFY(open());
+        QVERIFY(addAll({sale("a", "1"), sale("b", "2")}));
+        const auto other = openAnother();
+        QVERIFY(other);
+        SalesQueue& second = other->notifier(sales_queue::salesQueueProvider);
+        QCOMPARE(other->read(sales_queue::salesQueueProvider).count(), 2);
+
+        QVERIFY(support::awaitOrFail(second.add(sale("x", "0")), __FILE__, __LINE__));
+        AWAIT(counts, queue().upload());
+        QCOMPARE(counts.uploaded, 2);
+        QCOMPARE(keysOf(current().sales), QStringList{"x"});
+        QVERIFY(support::awaitOrFail(second.add(sale("c", "3")), __FILE__, __LINE__));
+        QCOMPARE(keysOf(other->read(sales_queue::salesQueueProvider).sales),
+                 (QStringList{"x", "c"}));
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), (QStringList{"x", "c"}));
+    }
+
+    // A rejection counts on the entry as the file has it, another program's rejections included.
+    void aRejectionCountsOnTheFilesEntry() {
+        server->on("POST", "/sales", Answer::json(422, {{"message", "Sin stock"}}));
+        QVERIFY(open());
+        QVERIFY(addAll({sale("a", "1")}));
+        const auto other = openAnother();
+        QVERIFY(other);
+        AWAIT(first, queue().upload());
+        QCOMPARE(first.rejected, 1);
+        AWAIT(second, other->notifier(sales_queue::salesQueueProvider).upload());
+        QCOMPARE(second.rejected, 1);
+        QVERIFY(open());
+        QCOMPARE(current().sales.first().attempts(), 2);
+    }
+
+    // While another program changes the file, a change waits for it and then starts from what it
+    // wrote.
+    void aChangeWaitsForAnotherProgramsLock() {
+        QVERIFY(open());
+        QLockFile held(*file + ".lock");
+        QVERIFY(held.tryLock(0));
+        auto adding = queue().add(sale("a", "1"));
+        QTest::qWait(300);
+        QCOMPARE(current().count(), 0);
+        QVERIFY(!QFile::exists(*file));
+        writeFile(*file, "[{\"key\":\"z\",\"payload\":{},\"chargedAt\":\"2\"}]");
+        held.unlock();
+        AWAIT_VOID(std::move(adding));
+        QCOMPARE(keysOf(current().sales), (QStringList{"a", "z"}));
+    }
+
+    // A lock file with no owner in it (its program was killed while making it) holds nothing up.
+    void anOwnerlessLockIsTakenOver() {
+        writeFile(*file + ".lock", "");
+        QFile lock(*file + ".lock");
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                 QFileDevice::FileModificationTime));
+        lock.close();
+        QVERIFY(open());
+        QVERIFY(addAll({sale("a", "1")}));
+        QVERIFY(!QFile::exists(*file + ".lock"));
+        QVERIFY(open());
+        QCOMPARE(keysOf(current().sales), QStringList{"a"});
     }
 };
 

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 using support::Answer;
@@ -384,6 +386,113 @@ private slots:
 
         AWAIT_VOID(sessionController().expired());
         QCOMPARE(changes, 1);
+    }
+
+    // After an expiry the next one to sign in may be someone else, who must never see what the
+    // server told the first user, not even while it does not answer.
+    void theReadCacheBelongsToWhoeverSignedInLast_data() {
+        QTest::addColumn<QString>("next"); // who signs in after the expiry
+        QTest::addColumn<bool>("restart"); // the program starts again before
+        QTest::addColumn<bool>("served");  // the owner's remembered context comes back
+        QTest::newRow("another user") << "vendedor" << false << false;
+        QTest::newRow("another user after a restart") << "vendedor" << true << false;
+        QTest::newRow("the same user") << "dueno" << false << true;
+        QTest::newRow("the same user, spaces around") << " dueno  " << false << true;
+        QTest::newRow("the same user after a restart") << "dueno" << true << true;
+    }
+    void theReadCacheBelongsToWhoeverSignedInLast() {
+        QFETCH(QString, next);
+        QFETCH(bool, restart);
+        QFETCH(bool, served);
+        server->on("POST", "/auth/login", [](const RecordedRequest& request) {
+            const std::string user = request.body.value("username", "");
+            return Answer::json(200, object({{"access_token", "acc-" + user},
+                                             {"refresh_token", "ref-" + user},
+                                             {"token_type", "bearer"}}));
+        });
+        json::Value owner = contextFor(2);
+        owner["username"] = "dueno";
+        server->on("GET", "/me/context", Answer::json(200, owner));
+        server->on("GET", "/me/profile",
+                   Answer::json(200, object({{"id", 1},
+                                             {"username", "dueno"},
+                                             {"name", "Carla Vargas"},
+                                             {"phone", "+591 71234567"}})));
+        QVERIFY(start());
+        AWAIT(first, sessionController().login("dueno", "dueno123"));
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QVERIFY(settled(session::tenantContextProvider).hasValue());
+        QVERIFY(settled(session::profileProvider).value()->has_value());
+        QVERIFY(settled(session::currentCompanyProvider).value()->has_value());
+        AWAIT_VOID(sessionController().expired());
+        if (restart) {
+            container.reset();
+            prefs.reset();
+            holder.reset();
+            QVERIFY(start());
+        }
+
+        for (const char* path :
+             {"/me/context", "/organizations/current", "/me/profile", "/me/organizations"})
+            server->on("GET", path, Answer::dropped());
+        const auto ownersData = [](const std::shared_ptr<PreferencesStore>& store) {
+            QStringList keys;
+            for (const QString& key : store->keys())
+                if (store->getString(key)->contains("Carla Vargas"))
+                    keys << key;
+            return keys;
+        };
+        QStringList keptAtSignIn{"not signed in"};
+        auto watching = container->listen(session::sessionProvider, [&](const SessionState& s) {
+            if (isSignedIn(s))
+                keptAtSignIn = ownersData(prefs);
+        });
+
+        AWAIT(second, sessionController().login(next, "clave"));
+        QVERIFY2(second.ok, qPrintable(second.error));
+
+        const auto context = settled(session::tenantContextProvider);
+        const auto profile = settled(session::profileProvider);
+        QCOMPARE(bearersOf("/me/context").last(), "Bearer acc-" + next.trimmed().toUtf8());
+        const QStringList kept = ownersData(prefs);
+        AWAIT(file, PreferencesStore::open(folder->filePath("preferencias.sqlite")));
+        if (served) {
+            QVERIFY(!context.hasError());
+            QCOMPARE(context.value()->username(), std::optional<QString>(QStringLiteral("dueno")));
+            QCOMPARE(profile.value()->value().name(), QStringLiteral("Carla Vargas"));
+            QCOMPARE(keptAtSignIn, QStringList{"cache:0:/me/profile?"});
+        } else {
+            QVERIFY(context.hasError());
+            QVERIFY(!context.hasValue());
+            QCOMPARE(api_error::errorMessage(context.error()), offlineText);
+            QCOMPARE(profile.value()->has_value(), false);
+            QCOMPARE(settled(session::currentCompanyProvider).value()->has_value(), false);
+            QCOMPARE(keptAtSignIn, QStringList());
+            QCOMPARE(kept, QStringList());
+            QCOMPARE(ownersData(file), QStringList());
+        }
+    }
+
+    // A cache that stays in the file would greet the next start of this session.
+    void aCacheThatCannotBeHandedOverStopsTheSignIn() {
+        QVERIFY(start());
+        AWAIT(first, sessionController().login("dueno", "dueno123"));
+        QVERIFY(first.ok);
+        QVERIFY(settled(session::profileProvider).value()->has_value());
+        AWAIT_VOID(sessionController().expired());
+        store->log.clear();
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(folder->filePath("preferencias.sqlite").toUtf8().constData(), &db),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "DROP TABLE preferences", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        AWAIT(result, sessionController().login("vendedor", "clave"));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, genericText);
+        QCOMPARE(describe(sessionState()), QStringLiteral("signed out, expired"));
+        QCOMPARE(holder->accessToken(), std::nullopt);
+        QCOMPARE(store->log, QStringList());
     }
 
     void aTokenThatCannotBeRenewedEndsTheSession() {

@@ -396,6 +396,8 @@ private slots:
         column->addStretch(1);
         auto window = windowOf(page, QSize(width, 1500));
         QCOMPARE(rows->itemCount(), 2 * int(looks.size()));
+        // The keys of an earlier case no longer drive: no focus ring on the widget rows.
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(1, 1));
 
         // Each painted row is its widget row to the pixel, but for a title that wraps there.
         ItemView* view = rows->view();

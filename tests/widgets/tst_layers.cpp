@@ -303,6 +303,23 @@ private slots:
         QCOMPARE(record->value, std::nullopt);
     }
 
+    // However a layer goes, deleted outright included, the stack lets go of it at once.
+    void aLayerDeletedOutrightLeavesTheStack() {
+        Window window;
+        async::detach(app_sheet::showAppSheet<int>(window.page, answeringSheet),
+                      "the sheet under test");
+        layers::SheetLayer* layer = topSheet(window);
+        QVERIFY(layer);
+        QVERIFY(layers::OverlayStack::anyOpenIn(&window.widget));
+        int changes = 0;
+        connect(window.stack(), &layers::OverlayStack::layersChanged, this, [&] { ++changes; });
+        delete layer;
+        QVERIFY(window.stack()->layers().isEmpty());
+        QVERIFY(!layers::OverlayStack::anyOpenIn(&window.widget));
+        QVERIFY(!window.stack()->isVisible());
+        QCOMPARE(changes, 1);
+    }
+
     void aPageAddedLaterStaysUnderTheLayers() {
         Window window;
         QVERIFY(window.activate());

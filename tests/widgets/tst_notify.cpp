@@ -129,6 +129,40 @@ private slots:
         QTRY_VERIFY(!window.layer());
     }
 
+    // A server's message can be of any length; the notice shows its start, cut after a word.
+    void aLongMessageIsCut_data() {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<bool>("cut");
+        const QString words = QStringLiteral("El producto no tiene existencias en el almacén. ");
+        QTest::newRow("short") << QStringLiteral("Sin red") << false;
+        QTest::newRow("at the limit") << words.repeated(7).left(300) << false;
+        QTest::newRow("a server's long message") << words.repeated(4200) << true;
+        QTest::newRow("one word without end") << QString(200000, QLatin1Char('x')) << true;
+    }
+    void aLongMessageIsCut() {
+        QFETCH(QString, description);
+        QFETCH(bool, cut);
+        Window window;
+        Notify::error(description.left(400), description);
+        QTRY_VERIFY(window.layer() && window.layer()->findChild<TextBlock*>("noticeDescription"));
+        const QString title = window.shownTitle();
+        const QString shown = window.layer()->findChild<TextBlock*>("noticeDescription")->text();
+        if (!cut) {
+            QCOMPARE(shown, description);
+            return;
+        }
+        for (const QString& text : {title, shown}) {
+            QVERIFY(text.size() <= 300);
+            QVERIFY(text.size() > 200);
+            QVERIFY(text.endsWith(QStringLiteral("…")));
+            const QString kept = text.chopped(1);
+            QVERIFY(description.startsWith(kept));
+            QVERIFY(!kept.endsWith(u' '));
+            if (description.contains(u' '))
+                QCOMPARE(description[kept.size()], QChar(u' '));
+        }
+    }
+
     void aClosedNoticeCanBeShownAgain() {
         Window window;
         Notify::success(QStringLiteral("Guardado"));

@@ -2,12 +2,58 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
 #include <sqlite3.h>
 
 namespace {
+
+// The preferences hold the read cache: names, phones and roles of people. Only their user reads
+// them, whatever the umask.
+constexpr QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions privateFolder = privateFile | QFile::ExeOwner;
+constexpr QFile::Permissions othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+// Takes from others what an older version or another umask gave them.
+void keepPrivate(const QFileInfo& entry, QFile::Permissions permissions) {
+    if (entry.exists() && (entry.permissions() & othersMay))
+        QFile::setPermissions(entry.absoluteFilePath(), permissions);
+}
+
+// SQLite gives its -wal, -shm and -journal files the permissions of the database file, so that
+// one is created private before SQLite opens it.
+void makePrivateDatabase(const QString& path) {
+    QFile database(path);
+    if (!database.exists())
+        (void)database.open(QIODevice::WriteOnly | QIODevice::NewOnly, privateFile);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QFileInfo file(path + QLatin1String(suffix));
+        if (file.isFile())
+            keepPrivate(file, privateFile);
+    }
+}
+
+// Every missing folder on the way is made private; the last one, the application's own, is made
+// so also when it was there before.
+void makePrivateFolder(const QString& folder) {
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString& path : missing)
+        QDir().mkdir(path, privateFolder);
+    const QFileInfo own(folder);
+    if (own.isDir())
+        keepPrivate(own, privateFolder);
+}
 
 struct Opened {
     sqlite3* db = nullptr;
@@ -58,6 +104,7 @@ QString readAll(sqlite3* db, QMap<QString, QString>& rows) {
 
 Opened openDatabase(QString path) {
     Opened opened;
+    makePrivateDatabase(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) == SQLITE_OK) {
@@ -94,6 +141,19 @@ QString writeRow(sqlite3* db, QString key, std::optional<QString> value) {
     return QStringLiteral("cannot store the preference %1: %2").arg(key, errorOf(db));
 }
 
+QString deletePrefix(sqlite3* db, QString prefix) {
+    // instr, not LIKE: "_" and "%" in a prefix stand for themselves.
+    Statement statement;
+    const bool done = sqlite3_prepare_v2(db, "DELETE FROM preferences WHERE instr(key, ?1) = 1", -1,
+                                         &statement.handle, nullptr) == SQLITE_OK &&
+                      bindText(statement.handle, 1, prefix) &&
+                      sqlite3_step(statement.handle) == SQLITE_DONE;
+    if (done)
+        return {};
+    return QStringLiteral("cannot remove the preferences beginning with %1: %2")
+        .arg(prefix, errorOf(db));
+}
+
 } // namespace
 
 PreferencesStore::PreferencesStore() {
@@ -119,7 +179,7 @@ QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString pa
 
 QString PreferencesStore::defaultPath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     return folder + QStringLiteral("/preferencias.sqlite");
 }
 
@@ -158,6 +218,19 @@ QCoro::Task<void> PreferencesStore::remove(QString key) {
     _values.remove(key);
     const QFuture<QString> writing =
         QtConcurrent::run(&_worker, &writeRow, _db, key, std::optional<QString>());
+    const QString error = co_await writing;
+    if (!error.isNull())
+        throw PreferencesStoreError(error.toStdString());
+}
+
+QCoro::Task<void> PreferencesStore::removeWithPrefix(QString prefix) {
+    for (auto entry = _values.begin(); entry != _values.end();) {
+        if (entry.key().startsWith(prefix))
+            entry = _values.erase(entry);
+        else
+            ++entry;
+    }
+    const QFuture<QString> writing = QtConcurrent::run(&_worker, &deletePrefix, _db, prefix);
     const QString error = co_await writing;
     if (!error.isNull())
         throw PreferencesStoreError(error.toStdString());

@@ -26,9 +26,11 @@ public:
 class PreferencesStore {
 public:
     // Opens (or creates) the database at `path` and reads it whole. Throws PreferencesStoreError
-    // when the file cannot be opened or read.
+    // when the file cannot be opened or read. The file and its side files are the user's alone
+    // (0600), whatever the umask or an older version left.
     static QCoro::Task<std::shared_ptr<PreferencesStore>> open(QString path);
-    // The database file in the application's data folder, which is created when missing.
+    // The database file in the application's data folder, which is created when missing; the
+    // folder is the user's alone (0700).
     static QString defaultPath();
 
     ~PreferencesStore();
@@ -45,6 +47,9 @@ public:
     QCoro::Task<void> setString(QString key, QString value);
     QCoro::Task<void> setInt(QString key, qint64 value);
     QCoro::Task<void> remove(QString key);
+    // Removes every key that begins with `prefix`, in the file also those the mirror does not
+    // hold, in one statement: the file loses all of them or none.
+    QCoro::Task<void> removeWithPrefix(QString prefix);
 
 private:
     PreferencesStore();

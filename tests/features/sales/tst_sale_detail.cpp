@@ -393,7 +393,10 @@ private slots:
         QCOMPARE(w.world.server.requests().first().path, "/sales/0");
         // The automatic retries end before the user's own is counted.
         const auto& member = sale_detail_screen::saleDetailProvider(0);
-        QTRY_VERIFY(!w.world.container().retryPending(member));
+        QTRY_VERIFY(!w.world.container().retryPending(member) &&
+                    !w.world.container().read(member).isLoading());
+        // Each retry may draw its error afresh: take the one standing now.
+        QTRY_VERIFY((error = page->findChild<ErrorView*>()));
         const int before = w.fetches(0);
         QPushButton* retry = nullptr;
         for (QPushButton* button : error->findChildren<QPushButton*>())
@@ -466,6 +469,8 @@ private slots:
             QTest::mouseClick(close, Qt::LeftButton);
             QTRY_VERIFY(!w.world.layerOpen());
             QTRY_VERIFY(!w.sheet());
+            // The sale is let go on the turn after its last watcher: no user reopens sooner.
+            QTRY_VERIFY(!w.world.container().contains(sale_detail_screen::saleDetailProvider(7)));
         }
     }
 

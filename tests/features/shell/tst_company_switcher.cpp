@@ -2,6 +2,7 @@
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
 #include "support/account_world.h"
+#include "support/keyboard.h"
 #include "support/test_main.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
@@ -10,6 +11,7 @@
 #include "widgets/lists/list_row.h"
 #include "widgets/sheets/confirm_dialog.h"
 
+#include <QApplication>
 #include <QtTest>
 
 using fixtures::AccountWorld;
@@ -71,6 +73,18 @@ class TestCompanySwitcher : public QObject {
     }
     std::optional<qint64> selected() {
         return world->container().read(session::organizationProvider);
+    }
+    // Opens the sheet from the switcher with the keys: the focus on it, then Enter.
+    layers::SheetLayer* openSheetByKeys(CompanySwitcher* switcher) {
+        if (!QTest::qWaitForWindowActive(&world->window()))
+            return nullptr;
+        switcher->setFocus(Qt::TabFocusReason);
+        support::press(Qt::Key_Return);
+        auto* sheet = world->window().findChild<layers::SheetLayer*>();
+        if (!sheet || !world->layerOpen() ||
+            !QTest::qWaitFor([sheet] { return sheet->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return sheet;
     }
 
 private slots:
@@ -242,6 +256,83 @@ private slots:
         QVERIFY(world->toast().isEmpty());
         QCOMPARE(selected(), std::optional<qint64>(2));
         QCOMPARE(world->store->entries.value(SessionHolder::companyIdKey), QStringLiteral("2"));
+    }
+
+    // The keys move between the companies and round the sheet, never out of it: Up and Down
+    // from row to row, stopping at the ends; Tab and Shift+Tab on to the close button and round.
+    void theKeysWalkTheSheet_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        QTest::addRow("opened: the first company") << QList<int>{} << "Comercial Illimani";
+        QTest::addRow("Down") << QList<int>{down} << "Salteñería El Prado";
+        QTest::addRow("Down stops at the last") << QList<int>{down, down} << "Salteñería El Prado";
+        QTest::addRow("Up stops at the first") << QList<int>{up} << "Comercial Illimani";
+        QTest::addRow("Down, then Up") << QList<int>{down, up} << "Comercial Illimani";
+        QTest::addRow("Tab") << QList<int>{tab} << "Salteñería El Prado";
+        QTest::addRow("Tab past the rows: the close button") << QList<int>{tab, tab} << "Cerrar";
+        QTest::addRow("Tab round") << QList<int>{tab, tab, tab} << "Comercial Illimani";
+        QTest::addRow("Shift+Tab round to the close button") << QList<int>{back} << "Cerrar";
+    }
+    void theKeysWalkTheSheet() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheetByKeys(switcher);
+        QVERIFY(sheet);
+        for (int key : keys)
+            support::press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(support::focused(), focused);
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(support::showsRing(QApplication::focusWidget()));
+        QCOMPARE(selected(), std::optional<qint64>(1));
+    }
+
+    // Space, Return and the keypad's Enter choose the focused company, as a tap does.
+    void theKeysChooseTheFocusedCompany_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::addRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::addRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void theKeysChooseTheFocusedCompany() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheetByKeys(switcher);
+        QVERIFY(sheet);
+        support::press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), rowOf(sheet, 2));
+        support::press(key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(sheet->isClosing());
+        QTRY_COMPARE(selected(), std::optional<qint64>(2));
+    }
+
+    // Escape closes the sheet without a choice and gives the focus back to the switcher.
+    void escapeClosesTheSheetAndTheSwitcherHasTheFocusAgain() {
+        auto* switcher = startWith(owner());
+        QVERIFY(switcher);
+        auto* sheet = openSheetByKeys(switcher);
+        QVERIFY(sheet);
+        support::press(Qt::Key_Down);
+        support::press(Qt::Key_Escape);
+        QTRY_VERIFY(!world->layerOpen());
+        QTRY_COMPARE(QApplication::focusWidget(), switcher);
+        QCOMPARE(selected(), std::optional<qint64>(1));
+    }
+
+    // Without a second company the switcher is only a line of text: Tab passes it by.
+    void aSwitcherWithOneCompanyTakesNoFocus() {
+        AccountWorld::Setup setup;
+        setup.companies = twoCompanies.mid(0, 1);
+        auto* switcher = startWith(setup);
+        QVERIFY(switcher);
+        QTRY_COMPARE(textOf(switcher, "companyName"), QStringLiteral("Comercial Illimani"));
+        QCOMPARE(switcher->focusPolicy(), Qt::NoFocus);
     }
 
     void aSwitchThatCannotBeStoredKeepsTheCompany() {

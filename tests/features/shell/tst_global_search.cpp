@@ -17,6 +17,7 @@
 #include "support/fake_server.h"
 #include "support/gallery.h"
 #include "support/json_text.h"
+#include "support/keyboard.h"
 #include "support/tenant_fixture.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
@@ -141,6 +142,14 @@ Answer echo(const support::RecordedRequest& request) {
     if (q == u"caf")
         answer.delayMs = 300;
     return answer;
+}
+
+// A product and a customer, in two groups, each with where it leads.
+Answer keyboardHits() {
+    return Answer::json(
+        200, support::parse("{'hits': [{'type': 'product', 'title': 'Chocolate', 'url': "
+                            "'/dashboard/catalogo?q=Chocolate'}, {'type': 'customer', "
+                            "'title': 'Rodrigo Choque', 'url': '/dashboard/clientes/7'}]}"));
 }
 
 // A window over a fake server, with the search's providers in a container of its own.
@@ -706,6 +715,117 @@ private slots:
             QCOMPARE(fixture.window->findChildren<GlobalSearchLayer*>().size(), qsizetype(1));
             QVERIFY(fixture.layer()->search()->field()->box()->text().isEmpty());
         }
+        app_shell::setSearchHandler({});
+    }
+
+    // --- the keyboard -------------------------------------------------------------------------
+
+    // Down goes from the field into the results and on through the hits, Up back up to the
+    // field; Tab and Shift+Tab go round the same controls. No key leaves the search.
+    void theKeysWalkTheResults_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        const QSize wide(1280, 800), narrow(390, 844);
+        const QString field = QStringLiteral("Buscar producto, cliente, venta…");
+        QTest::addRow("opened: the field") << wide << QList<int>{} << field;
+        QTest::addRow("Down: the first hit") << wide << QList<int>{down} << "Chocolate";
+        QTest::addRow("Down twice: the next group")
+            << wide << QList<int>{down, down} << "Rodrigo Choque";
+        QTest::addRow("Down stops at the last result")
+            << wide << QList<int>{down, down, down} << "Rodrigo Choque";
+        QTest::addRow("Down, Up") << wide << QList<int>{down, down, up} << "Chocolate";
+        QTest::addRow("Up from the first hit: the field") << wide << QList<int>{down, up} << field;
+        QTest::addRow("Up in the field stays") << wide << QList<int>{up} << field;
+        QTest::addRow("Tab") << wide << QList<int>{tab} << "Chocolate";
+        QTest::addRow("Tab round") << wide << QList<int>{tab, tab, tab} << field;
+        QTest::addRow("Shift+Tab: the last hit") << wide << QList<int>{back} << "Rodrigo Choque";
+        QTest::addRow("narrow: Down") << narrow << QList<int>{down} << "Chocolate";
+        QTest::addRow("narrow: Shift+Tab, the close button")
+            << narrow << QList<int>{back} << "Cerrar";
+    }
+    void theKeysWalkTheResults() {
+        QFETCH(QSize, size);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        Fixture fixture(size);
+        QVERIFY(fixture.started);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        fixture.server->on("GET", "/search", keyboardHits());
+        const View view = fixture.open();
+        QVERIFY(view.search);
+        QTRY_COMPARE(QApplication::focusWidget(), view.box());
+        view.enter(QStringLiteral("cho"));
+        QTRY_COMPARE(view.hitTitles(), (QStringList{"Chocolate", "Rodrigo Choque"}));
+        for (int key : keys)
+            support::press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(support::focused(), focused);
+        QVERIFY(fixture.layer()->isAncestorOf(QApplication::focusWidget()));
+        // The ring is on a hit the keys reached; the field shows its own focus.
+        if (QApplication::focusWidget() != view.box())
+            QVERIFY(support::showsRing(QApplication::focusWidget()));
+    }
+
+    // Enter (or Space) on a hit opens it, as a click does.
+    void theKeysOpenTheFocusedHit_data() {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("stack");
+        QTest::addRow("Return on a product: the list replaces the page")
+            << 1 << int(Qt::Key_Return) << "/dashboard/catalogo?q=Chocolate" << 1;
+        QTest::addRow("Space on a customer: the record is pushed")
+            << 2 << int(Qt::Key_Space) << "/dashboard/clientes/7" << 2;
+    }
+    void theKeysOpenTheFocusedHit() {
+        QFETCH(int, downs);
+        QFETCH(int, key);
+        QFETCH(QString, location);
+        QFETCH(int, stack);
+        Fixture fixture;
+        QVERIFY(fixture.started);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        fixture.server->on("GET", "/search", keyboardHits());
+        fixture.app->go(QStringLiteral("/dashboard/clientes"));
+        const View view = fixture.open();
+        QTRY_COMPARE(QApplication::focusWidget(), view.box());
+        view.enter(QStringLiteral("cho"));
+        QTRY_COMPARE(view.hitTitles().size(), qsizetype(2));
+        for (int i = 0; i < downs; ++i)
+            support::press(Qt::Key_Down);
+        support::press(key);
+        QCOMPARE(fixture.app->location().toString(), location);
+        QCOMPARE(fixture.app->stack().size(), qsizetype(stack));
+        QTRY_VERIFY(!fixture.layer());
+    }
+
+    // Opened from the frame's "Buscar" with Enter, closed with Escape from a hit: the focus
+    // (and its ring) is back on "Buscar".
+    void escapeGivesTheFocusBackToWhereItWas() {
+        global_search::install();
+        Fixture fixture;
+        QVERIFY(fixture.started);
+        fixture.server->on("GET", "/search", keyboardHits());
+        AppShell* shell = fixture.showFrame(new QLineEdit);
+        QTRY_COMPARE(shell->showing(), AppShell::Showing::frame);
+        QVERIFY(QTest::qWaitForWindowActive(fixture.window.get()));
+        auto* button = shell->findChild<QWidget*>(QStringLiteral("searchButton"));
+        QTRY_VERIFY(button && button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        support::press(Qt::Key_Return);
+        QTRY_VERIFY(fixture.layer());
+        const View view{fixture.layer()->search()};
+        QTRY_COMPARE(QApplication::focusWidget(), view.box());
+        view.enter(QStringLiteral("cho"));
+        QTRY_COMPARE(view.hitTitles().size(), qsizetype(2));
+        support::press(Qt::Key_Down);
+        QCOMPARE(support::focused(), QStringLiteral("Chocolate"));
+        support::press(Qt::Key_Escape);
+        QTRY_VERIFY(!fixture.layer());
+        QCOMPARE(QApplication::focusWidget(), button);
+        QVERIFY(support::showsRing(button));
         app_shell::setSearchHandler({});
     }
 

@@ -11,6 +11,7 @@
 #include "style/theme/theme_mode.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/keyboard.h"
 #include "support/test_main.h"
 #include "widgets/basics/pressable.h"
 #include "widgets/basics/text_block.h"
@@ -20,6 +21,8 @@
 #include "widgets/lists/list_row.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 using fixtures::AccountWorld;
@@ -51,6 +54,26 @@ class TestUserSheet : public QObject {
         async::detach(user_menu::showUserMenu(world->page()), "the user menu");
         auto* sheet = world->window().findChild<layers::SheetLayer*>();
         return sheet && world->layerOpen() ? sheet : nullptr;
+    }
+
+    // Opens the sheet as Enter on a focused control of the page does; the focus goes in.
+    layers::SheetLayer* openSheetByKeys() {
+        if (!QTest::qWaitForWindowActive(&world->window()))
+            return nullptr;
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("pageField"));
+        world->setPage(field);
+        if (!QTest::qWaitFor([field] { return field->isVisible(); }))
+            return nullptr;
+        field->setFocus(Qt::OtherFocusReason);
+        support::press(Qt::Key_End); // a key: the keys drive from now on
+        if (!field->hasFocus())
+            return nullptr;
+        auto* sheet = openSheet();
+        if (!sheet ||
+            !QTest::qWaitFor([sheet] { return sheet->isAncestorOf(QApplication::focusWidget()); }))
+            return nullptr;
+        return sheet;
     }
 
 private slots:
@@ -245,6 +268,82 @@ private slots:
         auto* sheet = world->window().findChild<layers::SheetLayer*>();
         QVERIFY(sheet && world->layerOpen());
         QVERIFY(sheet->findChild<AccountSection*>());
+    }
+
+    // Up and Down go from row to row (past the appearance choice, which takes Left and Right);
+    // Tab and Shift+Tab stop at every control and go round the sheet, never out of it.
+    void theKeysWalkTheSheet_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("focused");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        QTest::addRow("opened: the account") << 1280 << QList<int>{} << "Carla Vargas";
+        QTest::addRow("Down: the printer") << 1280 << QList<int>{down} << "Impresora de comandas";
+        QTest::addRow("Down twice: past the appearance")
+            << 1280 << QList<int>{down, down} << "Cerrar sesión";
+        QTest::addRow("Down stops at the last row")
+            << 1280 << QList<int>{down, down, down} << "Cerrar sesión";
+        QTest::addRow("Down, Up") << 1280 << QList<int>{down, up} << "Carla Vargas";
+        QTest::addRow("Tab twice: the appearance") << 1280 << QList<int>{tab, tab} << "Sistema";
+        QTest::addRow("Tab to the close button")
+            << 1280 << QList<int>{tab, tab, tab, tab} << "Cerrar";
+        QTest::addRow("Tab round") << 1280 << QList<int>{tab, tab, tab, tab, tab} << "Carla Vargas";
+        QTest::addRow("Shift+Tab round") << 1280 << QList<int>{back} << "Cerrar";
+        QTest::addRow("narrow: no printer") << 390 << QList<int>{down} << "Cerrar sesión";
+    }
+    void theKeysWalkTheSheet() {
+        QFETCH(int, width);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, focused);
+        QVERIFY(startWorld(wide(width)));
+        auto* sheet = openSheetByKeys();
+        QVERIFY(sheet);
+        for (int key : keys)
+            support::press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(support::focused(), focused);
+        QVERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(world->layerOpen());
+    }
+
+    // Return and Space do what a tap on the focused row does.
+    void theKeysActivateTheFocusedRow_data() {
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome");
+        QTest::addRow("Return on the account") << 0 << int(Qt::Key_Return) << "profile";
+        QTest::addRow("Space on the account") << 0 << int(Qt::Key_Space) << "profile";
+        QTest::addRow("Return on the printer") << 1 << int(Qt::Key_Return) << "closed";
+        QTest::addRow("Space on Cerrar sesión") << 2 << int(Qt::Key_Space) << "signed out";
+    }
+    void theKeysActivateTheFocusedRow() {
+        QFETCH(int, downs);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        QVERIFY(startWorld(wide()));
+        auto* sheet = openSheetByKeys();
+        QVERIFY(sheet);
+        for (int i = 0; i < downs; ++i)
+            support::press(Qt::Key_Down);
+        support::press(key);
+        QTRY_VERIFY(!world->layerOpen());
+        if (outcome == "profile")
+            QCOMPARE(world->router().location().path(), QStringLiteral("/dashboard/perfil"));
+        if (outcome == "signed out")
+            QTRY_VERIFY(!isSignedIn(world->container().read(session::sessionProvider)));
+        else
+            QVERIFY(isSignedIn(world->container().read(session::sessionProvider)));
+    }
+
+    // Escape closes the sheet and the focus is back where it was before it opened.
+    void escapeClosesTheSheetAndGivesTheFocusBack() {
+        QVERIFY(startWorld(wide()));
+        auto* sheet = openSheetByKeys();
+        QVERIFY(sheet);
+        support::press(Qt::Key_Down);
+        support::press(Qt::Key_Escape);
+        QTRY_VERIFY(!world->layerOpen());
+        QTRY_COMPARE(support::focused(), QStringLiteral("pageField"));
     }
 
     void signingOut_data() {

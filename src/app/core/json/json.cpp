@@ -1,9 +1,17 @@
 #include "core/json/json.h"
 
+#include <QByteArrayView>
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace json {
 
@@ -59,6 +67,113 @@ std::optional<qint64> _parseInt(const QString& raw) {
     if (negative)
         return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
     return qint64(magnitude);
+}
+
+// Builds a value as nlohmann's own reader does (a repeated key keeps its first place and takes
+// its last value) but finds a repeated key through a hash of the object's keys rather than a
+// search through all of them, so a wide object costs time in step with its size. The hash is
+// seeded per run, so a server cannot pick keys that collide.
+class Builder {
+public:
+    Builder(Value& root, int maxDepth) : _root(root), _maxDepth(maxDepth) {}
+
+    // nlohmann's reader calls these by their names.
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(Value::number_integer_t value) { return put(value); }
+    bool number_unsigned(Value::number_unsigned_t value) { return put(value); }
+    bool number_float(Value::number_float_t value, const std::string&) { return put(value); }
+    bool string(std::string& value) { return put(std::move(value)); }
+    bool binary(Value::binary_t& value) { return put(std::move(value)); }
+    bool start_object(std::size_t) { return open(Value::value_t::object); }
+    bool start_array(std::size_t) { return open(Value::value_t::array); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(std::string& name);
+    template <class Error> bool parse_error(std::size_t, const std::string&, const Error&) {
+        return false;
+    }
+
+private:
+    // Below this many keys a search is quicker than a hash.
+    static constexpr std::size_t indexFrom = 16;
+
+    struct Open {
+        Value* value;
+        std::unordered_multimap<std::size_t, std::size_t> index; // key hash → member position
+    };
+
+    static std::size_t hashOf(const std::string& key) {
+        return qHash(QByteArrayView(key.data(), qsizetype(key.size())), QHashSeed::globalSeed());
+    }
+
+    template <class T> Value* place(T&& value) {
+        if (_open.empty()) {
+            _root = Value(std::forward<T>(value));
+            return &_root;
+        }
+        Value& parent = *_open.back().value;
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Value::array_t&>();
+            elements.emplace_back(std::forward<T>(value));
+            return &elements.back();
+        }
+        *_member = Value(std::forward<T>(value));
+        return _member;
+    }
+    template <class T> bool put(T&& value) {
+        place(std::forward<T>(value));
+        return true;
+    }
+    bool open(Value::value_t type) {
+        if (_open.size() >= std::size_t(std::max(0, _maxDepth)))
+            return false;
+        Value* container = place(type);
+        _open.push_back({container, {}});
+        return true;
+    }
+    bool close() {
+        _open.pop_back();
+        return true;
+    }
+
+    Value& _root;
+    const int _maxDepth;
+    std::vector<Open> _open;
+    Value* _member = nullptr; // the member whose key came last
+};
+
+bool Builder::key(std::string& name) {
+    Open& object = _open.back();
+    // As the list it is: the map's own operator[] would look the key up.
+    Value::object_t::Container& members = object.value->get_ref<Value::object_t&>();
+    if (members.size() < indexFrom) {
+        for (auto& member : members) {
+            if (member.first == name) {
+                _member = &member.second;
+                return true;
+            }
+        }
+    } else {
+        if (object.index.empty()) {
+            object.index.reserve(members.size() * 2);
+            for (std::size_t i = 0; i < members.size(); ++i)
+                object.index.emplace(hashOf(members[i].first), i);
+        }
+        const std::size_t hash = hashOf(name);
+        for (auto [at, end] = object.index.equal_range(hash); at != end; ++at) {
+            auto& member = members[at->second];
+            if (member.first == name) {
+                _member = &member.second;
+                return true;
+            }
+        }
+        object.index.emplace(hash, members.size());
+    }
+    members.emplace_back(std::move(name), Value());
+    _member = &members.back().second;
+    return true;
 }
 
 } // namespace
@@ -159,27 +274,11 @@ bool trueOnlyIfTrue(const Value& value) {
 }
 
 Value parse(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                return Value(Value::value_t::discarded);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return Value::parse(text.begin(), text.end(), nullptr, false);
+    Value value;
+    Builder builder(value, maxDepth);
+    if (!Value::sax_parse(text.begin(), text.end(), &builder))
+        return Value(Value::value_t::discarded);
+    return value;
 }
 
 } // namespace json

@@ -39,7 +39,8 @@ bool trueUnlessFalse(const Value& value);
 bool trueOnlyIfTrue(const Value& value);
 
 // Reads JSON text; text that is not JSON, or nests deeper than `maxDepth`, gives a discarded
-// value. The depth bound keeps a hostile answer from exhausting the stack.
+// value. The depth bound keeps a hostile answer from exhausting the stack, and an object with
+// many keys costs time in step with its size.
 Value parse(std::string_view text, int maxDepth = 512);
 
 } // namespace json

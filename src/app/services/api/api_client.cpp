@@ -322,7 +322,7 @@ QCoro::Task<ApiClient::Reply> ApiClient::_transfer(Request request) {
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
     const bool sendsBody = request.body || request.upload;
-    // Bounds every stall, the upload's included; the total is not bounded.
+    // Bounds every stall, the upload's included; the total has a deadline of its own.
     networkRequest.setTransferTimeout(
         milliseconds(sendsBody ? std::max(_options.sendTimeout, _options.receiveTimeout)
                                : _options.receiveTimeout));
@@ -367,16 +367,63 @@ QCoro::Task<ApiClient::Reply> ApiClient::_transfer(Request request) {
                              connectTimer->stop();
                      });
 
+    // Bytes that keep trickling in never reset this one.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    deadline->start(
+        milliseconds(request.upload ? _options.uploadTotalTimeout : _options.totalTimeout));
+
+    // Read as it arrives, so that an answer past the cap is dropped before it is held whole:
+    // refused at once when it announces its length, else once its bytes pass the cap.
+    const qint64 cap = _options.maxAnswerBytes;
+    auto received = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto refuse = [reply, received, tooLarge] {
+        *tooLarge = true;
+        received->clear();
+        // Not from within the reply's own signal.
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, tooLarge, refuse] {
+        bool known = false;
+        const qint64 length =
+            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!*tooLarge && known && length > cap)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, cap, received, tooLarge, refuse] {
+                         const QByteArray bytes = reply->readAll();
+                         if (*tooLarge)
+                             return;
+                         received->append(bytes);
+                         if (received->size() > cap)
+                             refuse();
+                     });
+
     co_await reply;
     reply->deleteLater();
 
     Reply outcome;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!*tooLarge && reply->isOpen()) {
+        received->append(reply->readAll());
+        *tooLarge = received->size() > cap;
+    }
+    if (*tooLarge && status.isValid()) {
+        outcome.status = status.toInt();
+        outcome.tooLarge = true;
+        co_return outcome;
+    }
     // A reply cut off after its headers has a status but no whole body: no answer either.
     if (*timedOut || !status.isValid() || !isHttpAnswer(reply->error()))
         co_return outcome;
     outcome.status = status.toInt();
-    outcome.body = reply->readAll();
+    outcome.body = std::move(*received);
     co_return outcome;
 }
 

@@ -34,6 +34,12 @@ public:
         // Longest stall while the request or the answer is on the way.
         std::chrono::milliseconds sendTimeout{30000};
         std::chrono::milliseconds receiveTimeout{30000};
+        // From the start of a request to its last answer byte, however steadily bytes trickle.
+        std::chrono::milliseconds totalTimeout{120000};
+        // An upload carries a whole file first.
+        std::chrono::milliseconds uploadTotalTimeout{600000};
+        // A longer answer is unreadable: the client stops reading it rather than hold it all.
+        qint64 maxAnswerBytes = 32 * 1024 * 1024;
     };
 
     ApiClient(std::shared_ptr<SessionHolder> session, std::function<void()> onSessionExpired,
@@ -76,7 +82,8 @@ private:
     struct Reply {
         std::optional<int> status;
         QByteArray body;
-        bool succeeded() const { return status && *status >= 200 && *status <= 299; }
+        bool tooLarge = false; // cut off past the cap: an answer, but an unreadable one
+        bool succeeded() const { return !tooLarge && status && *status >= 200 && *status <= 299; }
     };
 
     QCoro::Task<json::Value> _send(Request request);

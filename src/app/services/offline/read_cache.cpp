@@ -15,6 +15,9 @@ namespace read_cache {
 namespace {
 
 const QString prefix = QStringLiteral("cache:");
+// Under the prefix, so that forgetting the answers forgets their owner in the same statement; no
+// answer's key names a company "owner".
+const QString ownerKey = prefix + QStringLiteral("owner");
 
 // Strings as they are, everything else as its JSON text, like the request's own query.
 QString valueText(const json::Value& value) {
@@ -48,6 +51,7 @@ QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<j
     const std::shared_ptr<PreferencesStore> store = ref.read(preferences::preferencesProvider);
     const std::shared_ptr<ApiClient> client = ref.read(session::apiClientProvider);
     const QString key = _key(holder->organizationId(), path, query);
+    const std::optional<QString> owner = store->getString(ownerKey);
 
     json::Value answer;
     std::exception_ptr offline;
@@ -72,6 +76,9 @@ QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<j
         co_return remembered;
     }
 
+    // Asked for before another user signed in: the answer is not theirs to keep.
+    if (store->getString(ownerKey) != owner)
+        co_return answer;
     co_await store->setString(key, QString::fromStdString(answer.dump(
                                        -1, ' ', false, json::Value::error_handler_t::replace)));
     co_return answer;
@@ -79,11 +86,15 @@ QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<j
 
 QCoro::Task<void> clearReadCache(state::Ref ref) {
     const std::shared_ptr<PreferencesStore> store = ref.read(preferences::preferencesProvider);
-    const QStringList keys = store->keys();
-    for (const QString& key : keys) {
-        if (key.startsWith(prefix))
-            co_await store->remove(key);
-    }
+    co_await store->removeWithPrefix(prefix);
+}
+
+QCoro::Task<void> claimReadCache(std::shared_ptr<PreferencesStore> store, QString user) {
+    if (store->getString(ownerKey) == user)
+        co_return;
+    // The owner goes with the answers: should the file keep them, the next sign-in tries again.
+    co_await store->removeWithPrefix(prefix);
+    co_await store->setString(ownerKey, user);
 }
 
 } // namespace read_cache

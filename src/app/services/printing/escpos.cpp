@@ -190,9 +190,16 @@ std::vector<std::u32string> wrapLines(std::u32string_view text, int width, int i
                 lines.push_back(current);
             current = lines.empty() ? leading : pad;
             current += word;
-            while (current.size() > limit) {
-                lines.push_back(current.substr(0, limit));
-                current = pad + current.substr(limit);
+            if (current.size() > limit) {
+                // Cut hard, each piece after the first indented; read once, not re-copied per line.
+                const std::u32string whole = std::move(current);
+                const std::size_t step = limit - pad.size();
+                lines.push_back(whole.substr(0, limit));
+                std::size_t at = limit;
+                for (; pad.size() + (whole.size() - at) > limit; at += step)
+                    lines.push_back(pad + whole.substr(at, step));
+                current = pad;
+                current += std::u32string_view(whole).substr(at);
             }
         }
         lines.push_back(current);

@@ -37,16 +37,17 @@ QCoro::Task<Result<void>> SessionController::login(QString username, QString pas
     const auto alive = lifetime();
     std::shared_ptr<ApiClient> api;
     std::shared_ptr<SessionHolder> holder;
+    std::shared_ptr<PreferencesStore> prefs;
     try {
         api = ref().read(session::apiClientProvider);
         holder = ref().read(session::sessionHolderProvider);
+        prefs = ref().read(preferences::preferencesProvider);
     } catch (...) {
         co_return Result<void>::failure(genericText());
     }
 
-    auto call = [api, username = username.trimmed(), password] {
-        return api->login(username, password);
-    };
+    const QString user = username.trimmed();
+    auto call = [api, user, password] { return api->login(user, password); };
     const Result<json::Value> answer = co_await result::guard(std::move(call));
     if (!answer.ok)
         co_return Result<void>::failure(answer.error, answer.offline);
@@ -54,6 +55,17 @@ QCoro::Task<Result<void>> SessionController::login(QString username, QString pas
     const auto refresh = textAt(*answer.data, "refresh_token");
     if (!access || !refresh)
         co_return Result<void>::failure(QString::fromUtf8(noSessionText), false);
+
+    // Before the tokens, so that no request of this session is served another user's answers.
+    // A cache that cannot be handed over would come back with the next start: no session then.
+    bool claimed = true;
+    try {
+        co_await read_cache::claimReadCache(prefs, user);
+    } catch (...) {
+        claimed = false;
+    }
+    if (!claimed)
+        co_return Result<void>::failure(genericText());
 
     // Without a working secure store there is no session: tokens never go anywhere else.
     std::exception_ptr failure;

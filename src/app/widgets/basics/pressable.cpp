@@ -13,6 +13,8 @@ Pressable::Pressable(QWidget* child, std::function<void()> onTap, qreal pressedS
       _haptic(haptic) {
     Q_UNUSED(_haptic); // the desktop has no haptic feedback
     setSemanticLabel(semanticLabel);
+    // Round controls, most of them: the ring follows their ends.
+    setFocusRingShape(-1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

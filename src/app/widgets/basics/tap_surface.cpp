@@ -1,9 +1,15 @@
 #include "widgets/basics/tap_surface.h"
 
+#include "widgets/basics/focus_order.h"
+#include "widgets/basics/focus_ring.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +50,24 @@ TapSurface::TapSurface(std::function<void()> onTap, QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    // Heard from the start, so the first key press already counts.
+    focus_ring::notifier();
+    setFocusPolicy(_ownPolicy);
     setOnTap(_onTap);
+}
+
+TapSurface::~TapSurface() {
+    dropFocusRing();
+}
+
+void TapSurface::dropFocusRing() {
+    // Later, not now: the ring may stand in an ancestor that is walking its children (hiding
+    // them) at this very moment.
+    if (_ring) {
+        _ring->hide();
+        _ring->deleteLater();
+        _ring = nullptr;
+    }
 }
 
 void TapSurface::setOnTap(std::function<void()> onTap) {
@@ -55,6 +78,50 @@ void TapSurface::setOnTap(std::function<void()> onTap) {
         unsetCursor();
     if (!isInteractive())
         setPressed(false);
+    // Only Tab moves the focus here: a click leaves it where it was.
+    if (focusPolicy() == _ownPolicy) {
+        _ownPolicy = isInteractive() ? Qt::TabFocus : Qt::NoFocus;
+        setFocusPolicy(_ownPolicy);
+    }
+    updateFocusRing();
+}
+
+bool TapSurface::showsFocusRing() const {
+    return isInteractive() && hasFocus() && focus_ring::keysDrive();
+}
+
+void TapSurface::setArrowStop(bool on) {
+    focus_order::setArrowStop(this, on);
+}
+
+QPainterPath TapSurface::focusRingPath() const {
+    const qreal inset = _ringGap > 0 ? -_ringGap : focus_ring::penWidth / 2;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const qreal radius = _ringRadius < 0 ? std::min(box.width(), box.height()) / 2
+                                         : _ringRadius + (_ringGap > 0 ? _ringGap : -inset);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    return path;
+}
+
+void TapSurface::setFocusRingShape(qreal radius, qreal gap) {
+    _ringRadius = radius;
+    _ringGap = gap;
+    updateFocusRing();
+}
+
+void TapSurface::updateFocusRing() {
+    // A control that shows its focus itself paints it anew.
+    update();
+    const bool show = showsFocusRing() && isVisible() && !focusRingPath().isEmpty();
+    if (!show) {
+        dropFocusRing();
+        return;
+    }
+    if (_ring)
+        _ring->place();
+    else
+        _ring = new focus_ring::Overlay(this, [this] { return focusRingPath(); });
 }
 
 void TapSurface::setSemanticLabel(const QString& label) {
@@ -114,9 +181,55 @@ void TapSurface::activate() {
     onTap();
 }
 
+void TapSurface::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (plain && isInteractive()) {
+            event->accept();
+            // A held key taps once.
+            if (!event->isAutoRepeat())
+                activate(); // may delete this control
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (plain && focus_order::isArrowStop(this)) {
+            // At the end of its group a row keeps the focus; the keys go nowhere else.
+            focus_order::moveByArrow(this, event->key() == Qt::Key_Down);
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Escape and the rest go on to the parents (a layer closes on Escape).
+    QWidget::keyPressEvent(event);
+}
+
+void TapSurface::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!_keysWatch)
+        _keysWatch = connect(focus_ring::notifier(), &focus_ring::Notifier::changed, this,
+                             &TapSurface::updateFocusRing);
+    updateFocusRing();
+}
+
+void TapSurface::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    disconnect(_keysWatch);
+    _keysWatch = {};
+    updateFocusRing();
+}
+
 void TapSurface::hideEvent(QHideEvent* event) {
     setPressed(false);
     QWidget::hideEvent(event);
+    updateFocusRing();
 }
 
 void TapSurface::changeEvent(QEvent* event) {
@@ -124,4 +237,6 @@ void TapSurface::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         setPressed(false);
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        updateFocusRing();
 }

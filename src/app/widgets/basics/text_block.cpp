@@ -5,13 +5,58 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QtMath>
+
+#include <utility>
 
 namespace {
 
 const QString ellipsis = QStringLiteral("…");
 // A shrinking figure stops here rather than becoming unreadable.
 constexpr int smallestShrunkPixelSize = 8;
+
+qreal advanceOf(const QFont& font, const QString& text, bool tabular) {
+    return tabular ? theme::tabularAdvance(font, text)
+                   : QFontMetricsF(font).horizontalAdvance(text);
+}
+
+// Figures of equal width are drawn in cells as wide as the widest digit, so laying out that
+// digit in place of every digit gives the widths and breaks they are drawn with.
+QString laidOutForm(const QFont& font, const QString& text, bool tabular) {
+    if (!tabular)
+        return text;
+    const QFontMetricsF metrics(font);
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    QString form = text;
+    for (QChar& c : form) {
+        if (c >= u'0' && c <= u'9')
+            c = widest;
+    }
+    return form;
+}
+
+// Lays `text` out in lines of `width` and hands each line to `take` until it returns false:
+// one pass however long the text, where measuring every candidate line would be quadratic.
+template <typename Take>
+void layOut(const QFont& font, const QString& text, bool tabular, qreal width,
+            QTextOption::WrapMode mode, Take take) {
+    QTextLayout layout(laidOutForm(font, text, tabular), font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!take(line))
+            break;
+    }
+    layout.endLayout();
+}
 
 } // namespace
 
@@ -76,8 +121,7 @@ void TextBlock::changed() {
 }
 
 qreal TextBlock::measure(const QFont& font, const QString& text) const {
-    return _tabular ? theme::tabularAdvance(font, text)
-                    : QFontMetricsF(font).horizontalAdvance(text);
+    return advanceOf(font, text, _tabular);
 }
 
 qreal TextBlock::lineHeight(const QFont& font) const {
@@ -86,13 +130,20 @@ qreal TextBlock::lineHeight(const QFont& font) const {
     return QFontMetricsF(font).lineSpacing();
 }
 
-QString TextBlock::elide(const QFont& font, const QString& text, qreal width) const {
-    if (measure(font, text) <= width)
+QString TextBlock::elided(const QFont& font, const QString& text, qreal width, bool tabular) {
+    if (advanceOf(font, text, tabular) <= width)
         return text;
-    QString cut = text;
-    while (!cut.isEmpty() && measure(font, cut + ellipsis) > width)
-        cut.chop(1);
-    return cut.trimmed() + ellipsis;
+    // The longest start that leaves room for the ellipsis: the first line of a layout that may
+    // break anywhere.
+    const qreal room = width - advanceOf(font, ellipsis, tabular);
+    qsizetype kept = 0;
+    if (room > 0)
+        layOut(font, text, tabular, room, QTextOption::WrapAnywhere, [&](const QTextLine& line) {
+            if (line.naturalTextWidth() <= room)
+                kept = line.textLength();
+            return false;
+        });
+    return text.left(kept).trimmed() + ellipsis;
 }
 
 QFont TextBlock::fontFor(int width) const {
@@ -109,35 +160,40 @@ QStringList TextBlock::linesFor(int width) const {
     const qreal w = width;
     if (_shrink || !_wrap) {
         const QString line = QString(_text).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return {_shrink ? line : elide(f, line, w)};
+        return {_shrink ? line : elided(f, line, w, _tabular)};
     }
+    // Past the last line allowed, only what can still stand on that line is laid out.
     QStringList lines;
+    qreal tail = 0; // the lines from the last allowed one on, joined as that line would show them
+    const qreal blank = measure(f, QStringLiteral(" "));
+    const auto add = [&](QString line) {
+        if (_maxLines > 0 && lines.size() >= _maxLines - 1)
+            tail += (lines.size() >= _maxLines ? blank : 0) + measure(f, line);
+        lines << std::move(line);
+    };
+    const auto full = [&] { return _maxLines > 0 && lines.size() > _maxLines && tail > w; };
     for (const QString& paragraph : _text.split(QLatin1Char('\n'))) {
-        QString line;
-        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (measure(f, candidate) <= w) {
-                line = candidate;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            // A word wider than the line is broken where it must.
-            while (measure(f, word) > w && word.size() > 1) {
-                qsizetype n = word.size() - 1;
-                while (n > 1 && measure(f, word.left(n)) > w)
-                    --n;
-                lines << word.left(n);
-                word = word.mid(n);
-            }
-            line = word;
+        if (full())
+            break;
+        const QString words =
+            paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        if (words.isEmpty()) {
+            add(QString());
+            continue;
         }
-        lines << line;
+        layOut(f, words, _tabular, w, QTextOption::WrapAtWordBoundaryOrAnywhere,
+               [&](const QTextLine& line) {
+                   QString text = words.mid(line.textStart(), line.textLength());
+                   if (text.endsWith(QLatin1Char(' ')))
+                       text.chop(1);
+                   add(std::move(text));
+                   return !full();
+               });
     }
     if (_maxLines > 0 && lines.size() > _maxLines) {
         const QString rest = lines.mid(_maxLines - 1).join(QLatin1Char(' '));
         lines = lines.mid(0, _maxLines - 1);
-        lines << elide(f, rest, w);
+        lines << elided(f, rest, w, _tabular);
     }
     return lines;
 }

@@ -29,6 +29,10 @@ public:
     // What a paint at this width draws: the lines (elided) and the font (maybe shrunk).
     QStringList linesFor(int width) const;
     QFont fontFor(int width) const;
+    // One line cut as a text block cuts it: whole when it fits, else the longest start that
+    // fits with an ellipsis after it. One pass however long the text.
+    static QString elided(const QFont& font, const QString& text, qreal width,
+                          bool tabular = false);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,7 +46,6 @@ protected:
 private:
     qreal measure(const QFont& font, const QString& text) const;
     qreal lineHeight(const QFont& font) const;
-    QString elide(const QFont& font, const QString& text, qreal width) const;
     void changed();
 
     QString _text;

@@ -5,6 +5,7 @@
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/focus_ring.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
 #include "widgets/brand/marching_dashes.h"
@@ -97,6 +98,8 @@ RainbowPill::RainbowPill(TextBlock* label, std::function<void()> onPressed, QWid
       _label(label) {
     setObjectName(QStringLiteral("rainbowPill"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Around the moving outline, not over it.
+    setFocusRingShape(-1, focus_ring::outsideGap);
 }
 
 QString RainbowPill::label() const {

@@ -2,6 +2,7 @@
 
 #include "style/theme/app_theme.h"
 #include "widgets/basics/desktop_tooltip.h"
+#include "widgets/basics/focus_ring.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/glass/glass.h"
 
@@ -19,5 +20,7 @@ GlassIconButton::GlassIconButton(IconGlyph* glyph, std::function<void()> onPress
       _glyph(glyph) {
     setObjectName(QStringLiteral("glassIconButton"));
     setFixedSize(size, size);
+    // Around the glass, not on its rim.
+    setFocusRingShape(-1, focus_ring::outsideGap);
     DesktopTooltip::attach(this, tooltip);
 }

@@ -21,4 +21,6 @@ ClearFieldButton::ClearFieldButton(std::function<void()> onPressed, QWidget* par
     setObjectName(QStringLiteral("clearFieldButton"));
     layout()->setContentsMargins(padding, padding, padding, padding);
     setFixedSize(circle + 2 * padding, circle + 2 * padding);
+    // The field keeps the keyboard, as the line edit's own clear button does.
+    setFocusPolicy(Qt::NoFocus);
 }

@@ -8,6 +8,7 @@
 #include "style/theme/theme.h"
 #include "style/typography.h"
 #include "widgets/basics/fading_text.h"
+#include "widgets/basics/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QFocusEvent>
@@ -44,6 +45,8 @@ public:
         setAutoExclusive(true);
         // Only the keyboard moves the focus here, so a click shows no ring.
         setFocusPolicy(Qt::TabFocus);
+        connect(focus_ring::notifier(), &focus_ring::Notifier::changed, this,
+                qOverload<>(&QWidget::update));
         setCursor(Qt::PointingHandCursor);
         _animation = new QVariantAnimation(this);
         _animation->setEasingCurve(theme::motionCurve());
@@ -77,7 +80,8 @@ protected:
         const theme::AppTheme& t = theme::current();
         if (!isEnabled())
             painter.setOpacity(0.5);
-        if (hasFocus() && _keyboardFocus) {
+        // The ring shows while the keys drive, as on every control of the kit.
+        if (hasFocus() && focus_ring::keysDrive()) {
             painter.setPen(QPen(t.scheme.focusRing, 2));
             painter.setBrush(Qt::NoBrush);
             const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
@@ -91,10 +95,6 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        // A sheet that opens hands its first control the focus; only keys show the ring.
-        _keyboardFocus = event->reason() == Qt::TabFocusReason ||
-                         event->reason() == Qt::BacktabFocusReason ||
-                         event->reason() == Qt::ShortcutFocusReason;
         QAbstractButton::focusInEvent(event);
         update();
     }
@@ -102,13 +102,8 @@ protected:
         QAbstractButton::focusOutEvent(event);
         update();
     }
-    void keyPressEvent(QKeyEvent* event) override {
-        _keyboardFocus = true; // arrow keys move between segments
-        QAbstractButton::keyPressEvent(event);
-    }
 
 private:
-    bool _keyboardFocus = false;
     void paintContent(QPainter& painter, const QFont& font, qreal opacity) {
         const theme::AppTheme& t = theme::current();
         const QColor color = t.scheme.foreground;

@@ -1,6 +1,7 @@
 #include "widgets/layers/layer.h"
 
 #include "style/theme/motion.h"
+#include "widgets/basics/focus_order.h"
 #include "widgets/layers/overlay_stack.h"
 
 #include <QApplication>
@@ -15,16 +16,10 @@
 
 namespace layers {
 
-namespace {
-
-bool takesTabFocus(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible();
-}
-
-} // namespace
-
 Layer::Layer(Tier tier) : _tier(tier) {
     setFocusPolicy(Qt::NoFocus);
+    // Up and Down walk the rows of this layer only.
+    focus_order::setArrowScope(this);
     _animation = new QVariantAnimation(this);
     connect(_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         _progress = value.toReal();
@@ -48,6 +43,10 @@ Layer::~Layer() {
     _animation->disconnect(this);
     // An opener still waiting learns that nothing came.
     _outcome->resolve({});
+    // Told here, while this is still a Layer: by the time QWidget's destructor says
+    // "destroyed", the stack's pointer to it no longer points to a Layer.
+    if (_stack)
+        _stack->forget(this);
 }
 
 void Layer::setBarrier(QColor color, bool dismissible) {
@@ -185,11 +184,10 @@ QWidget* Layer::focusTarget() {
     if (_panel && _panel->isVisible()) {
         if (QWidget* proxy = _panel->focusProxy())
             return proxy;
-        for (QWidget* widget = _panel->nextInFocusChain(); widget && widget != _panel;
-             widget = widget->nextInFocusChain()) {
-            if (_panel->isAncestorOf(widget) && takesTabFocus(widget))
-                return widget;
-        }
+        // The first control in visual order.
+        const QList<QWidget*> stops = focus_order::chain(_panel);
+        if (!stops.isEmpty())
+            return stops.first();
     }
     return this;
 }
@@ -322,22 +320,8 @@ void Layer::wheelEvent(QWheelEvent* event) {
 }
 
 bool Layer::focusNextPrevChild(bool next) {
-    // Tab cycles inside the layer instead of leaving for the page below.
-    QList<QWidget*> chain;
-    for (QWidget* widget = nextInFocusChain(); widget && widget != this;
-         widget = widget->nextInFocusChain()) {
-        if (isAncestorOf(widget) && takesTabFocus(widget))
-            chain << widget;
-    }
-    if (chain.isEmpty())
-        return true;
-    const qsizetype at = chain.indexOf(QApplication::focusWidget());
-    qsizetype to = 0;
-    if (at < 0)
-        to = next ? 0 : chain.size() - 1;
-    else
-        to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
-    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Tab cycles inside the layer, in visual order, instead of leaving for the page below.
+    focus_order::moveWithin(this, next);
     return true;
 }
 

@@ -123,6 +123,8 @@ private:
     int _animationRun = 0;
     QPointer<QWidget> _savedFocus;
     QPointer<QWidget> _innerFocus;
+    // The stack that holds the layer; it lets go first when it goes before its layers.
+    OverlayStack* _stack = nullptr;
     std::shared_ptr<LayerOutcome> _outcome = std::make_shared<LayerOutcome>();
 };
 

@@ -13,6 +13,28 @@ QPointer<NotifyHost>& hostSlot() {
     return host;
 }
 
+// A server's message can be of any length; a notice shows its start, cut after a whole word
+// where one ends late enough, and marked with an ellipsis.
+QString shortened(const QString& text) {
+    constexpr qsizetype most = 300;
+    if (text.size() <= most)
+        return text;
+    qsizetype end = most - 1; // room for the ellipsis
+    const qsizetype blank = text.lastIndexOf(QLatin1Char(' '), end);
+    if (blank > most / 2)
+        end = blank;
+    else if (text[end - 1].isHighSurrogate())
+        --end;
+    return text.left(end).trimmed() + QStringLiteral("…");
+}
+
+Notice shortened(Notice notice) {
+    notice.title = shortened(notice.title);
+    if (notice.description)
+        notice.description = shortened(*notice.description);
+    return notice;
+}
+
 } // namespace
 
 void Notify::success(const QString& title, std::optional<QString> description) {
@@ -35,7 +57,7 @@ bool Notify::isShowing() {
 
 void Notify::_show(Notice notice) {
     if (NotifyHost* host = _host())
-        host->_add(std::move(notice));
+        host->_add(shortened(std::move(notice)));
 }
 
 NotifyHost* Notify::_host() {

@@ -10,7 +10,7 @@ class NotifyHost;
 
 // The outcome of an action as a centred modal notice that stays until the user closes it.
 // Callable from any code: it reaches the one NotifyHost of the program. Without a host the
-// notice is dropped.
+// notice is dropped. A title or description past 300 characters is cut after a word, with "…".
 class Notify {
 public:
     static void success(const QString& title, std::optional<QString> description = std::nullopt);

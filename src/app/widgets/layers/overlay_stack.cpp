@@ -19,7 +19,7 @@ OverlayStack::~OverlayStack() {
     // The layers go with their stack; their farewell must not reach a half-destroyed one.
     for (const QPointer<Layer>& layer : std::as_const(_layers)) {
         if (layer)
-            disconnect(layer, nullptr, this, nullptr);
+            layer->_stack = nullptr;
     }
 }
 
@@ -58,12 +58,7 @@ void OverlayStack::push(Layer* layer) {
     layer->setParent(this);
     layer->setGeometry(rect());
     _layers.insert(at, layer);
-    connect(layer, &QObject::destroyed, this, [this] {
-        _layers.removeAll(nullptr);
-        if (_layers.isEmpty())
-            hide();
-        emit layersChanged();
-    });
+    layer->_stack = this;
     restack();
     show();
     raise();
@@ -133,6 +128,16 @@ void OverlayStack::layerGone(Layer* layer) {
     _layers.removeAll(nullptr);
     layer->hide();
     layer->deleteLater();
+    if (_layers.isEmpty())
+        hide();
+    emit layersChanged();
+}
+
+void OverlayStack::forget(Layer* layer) {
+    const qsizetype removed = _layers.removeIf(
+        [layer](const QPointer<Layer>& held) { return held.isNull() || held.data() == layer; });
+    if (removed == 0)
+        return;
     if (_layers.isEmpty())
         hide();
     emit layersChanged();

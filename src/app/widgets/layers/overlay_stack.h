@@ -41,6 +41,8 @@ private:
     explicit OverlayStack(QWidget* window);
     void layerClosing(Layer* layer);
     void layerGone(Layer* layer);
+    // A layer in its destructor, however it was deleted.
+    void forget(Layer* layer);
     void restack();
 
     QList<QPointer<Layer>> _layers;

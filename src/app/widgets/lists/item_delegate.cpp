@@ -77,17 +77,6 @@ qreal lineSpacing(const QFont& font) {
     return QFontMetricsF(font).lineSpacing();
 }
 
-// Cut as TextBlock cuts a line that does not fit: whole characters, then an ellipsis.
-QString elided(const QFontMetricsF& metrics, const QString& text, qreal width) {
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    const QString ellipsis = QStringLiteral("…");
-    QString cut = text;
-    while (!cut.isEmpty() && metrics.horizontalAdvance(cut + ellipsis) > width)
-        cut.chop(1);
-    return cut.trimmed() + ellipsis;
-}
-
 // One line as TextBlock draws it: in a box of the line step, the glyphs centred in it, cut with
 // an ellipsis when it is too long.
 void drawLine(QPainter& painter, const QFont& font, const QColor& color, const QRectF& box,
@@ -96,7 +85,7 @@ void drawLine(QPainter& painter, const QFont& font, const QColor& color, const Q
     if (text.isEmpty() || box.width() <= 0)
         return;
     const QFontMetricsF metrics(font);
-    const QString line = tabular ? text : elided(metrics, text, box.width());
+    const QString line = tabular ? text : TextBlock::elided(font, text, box.width());
     const qreal advance =
         tabular ? theme::tabularAdvance(font, line) : metrics.horizontalAdvance(line);
     qreal x = box.left();

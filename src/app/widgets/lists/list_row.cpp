@@ -3,6 +3,7 @@
 #include "style/icons.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/focus_ring.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/icon_tile.h"
 #include "widgets/basics/text_block.h"
@@ -28,6 +29,8 @@ theme::ThemeColor titleColor(const ListRow::Options& o) {
 ListRow::ListRow(Options o, QWidget* parent) : TapSurface(o.onTap, parent) {
     setObjectName(QStringLiteral("listRow"));
     setSemanticLabel(o.title);
+    // Up and Down walk the rows of a sheet, a menu or a page.
+    setArrowStop(true);
     setMinimumHeight(minHeight);
     const theme::ThemeColor color = titleColor(o);
     const bool strong = o.destructive || o.accent || o.centered;
@@ -99,6 +102,18 @@ void ListRow::setRoundedEnds(bool top, bool bottom) {
     _roundTop = top;
     _roundBottom = bottom;
     update();
+    updateFocusRing();
+}
+
+QPainterPath ListRow::focusRingPath() const {
+    // Inside the row: along the section's round ends, with small corners between rows.
+    const qreal inset = 2;
+    const qreal end = ListSection::radius - inset;
+    const qreal between = 8;
+    const qreal top = _roundTop ? end : between;
+    const qreal bottom = _roundBottom ? end : between;
+    return focus_ring::roundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), top, top,
+                                   bottom, bottom);
 }
 
 void ListRow::resizeEvent(QResizeEvent* event) {

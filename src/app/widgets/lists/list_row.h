@@ -44,6 +44,7 @@ public:
     static constexpr int minHeight = 52;
 
 protected:
+    QPainterPath focusRingPath() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -4,11 +4,6 @@
 
 void MenuEntrySurface::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        activate();
-        return;
     case Qt::Key_Down:
         focusNextPrevChild(true);
         return;

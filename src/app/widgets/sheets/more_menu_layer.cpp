@@ -40,8 +40,11 @@ public:
     }
 
 protected:
+    // The entry under the keys is filled, as the one under the pointer: no ring.
+    QPainterPath focusRingPath() const override { return {}; }
+
     void paintEvent(QPaintEvent*) override {
-        if (!isPressed() && !underMouse() && !_keyboardFocus)
+        if (!isPressed() && !underMouse() && !showsFocusRing())
             return;
         // Inset so the highlight stays inside the card's rounded corners.
         QPainter painter(this);
@@ -58,20 +61,14 @@ protected:
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        // Opening the menu hands the first entry the focus; only keys show it.
-        _keyboardFocus =
-            event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        // Opening the menu hands the first entry the focus; it shows while the keys drive.
         update();
         MenuEntrySurface::focusInEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        _keyboardFocus = false;
         update();
         MenuEntrySurface::focusOutEvent(event);
     }
-
-private:
-    bool _keyboardFocus = false;
 };
 
 } // namespace

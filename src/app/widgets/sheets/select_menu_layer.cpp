@@ -54,6 +54,9 @@ public:
     QString label() const { return _label->text(); }
 
 protected:
+    // The focused entry is filled: no ring.
+    QPainterPath focusRingPath() const override { return {}; }
+
     void paintEvent(QPaintEvent*) override {
         if (!isPressed() && !underMouse() && !hasFocus())
             return;

@@ -196,6 +196,18 @@ CompanySwitcher::CompanySwitcher(std::optional<TenantContext> tenant, state::Con
                  });
 }
 
+QPainterPath CompanySwitcher::focusRingPath() const {
+    // Around the name and its chevron, a little outside them, not along the whole header.
+    QRectF content;
+    const QWidget* const parts[] = {_label, _pausedBox, _chevronBox};
+    for (const QWidget* part : parts)
+        if (part->isVisibleTo(this))
+            content = content.united(QRectF(part->geometry()));
+    QPainterPath path;
+    path.addRoundedRect(content.adjusted(-6, -2, 6, 2), 7, 7);
+    return path;
+}
+
 void CompanySwitcher::setTenant(const std::optional<TenantContext>& tenant) {
     if (tenant == _tenant)
         return;
@@ -209,6 +221,7 @@ QString CompanySwitcher::companyName() const {
 
 void CompanySwitcher::_render() {
     _label->setText(companyName());
+    setSemanticLabel(companyName());
     _pausedBox->setVisible(_tenant && _tenant->isPlatformStaff() && _tenant->serviceSuspended());
     _chevronBox->setVisible(canSwitch());
     if (!canSwitch()) {

@@ -27,6 +27,9 @@ public:
     bool canSwitch() const { return _companies.size() > 1; }
     QString companyName() const;
 
+protected:
+    QPainterPath focusRingPath() const override;
+
 private:
     void _render();
 

@@ -22,6 +22,7 @@
 #include "style/theme/app_theme.h"
 #include "style/theme/theme_color.h"
 #include "style/typography.h"
+#include "widgets/basics/focus_order.h"
 #include "widgets/basics/pressable.h"
 #include "widgets/basics/user_avatar.h"
 #include "widgets/brand/brand_accents.h"
@@ -226,6 +227,8 @@ QWidget* AppShell::_buildFrame(QWidget* pages) {
     column->addWidget(banner);
     _body = new QStackedWidget(_column);
     _body->setObjectName(QStringLiteral("shellBody"));
+    // Up and Down walk the page's rows, never into the side menu or the tab bar.
+    focus_order::setArrowScope(_body);
     pages->setParent(_body);
     _body->addWidget(pages);
     column->addWidget(_body, 1);
@@ -534,10 +537,24 @@ void AppShell::resizeEvent(QResizeEvent* event) {
         _relayout();
 }
 
+bool AppShell::focusNextPrevChild(bool next) {
+    if (_showing == Showing::frame && focus_order::moveWithin(_frame, next))
+        return true;
+    return router::ShellFrame::focusNextPrevChild(next);
+}
+
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || _showing != Showing::frame)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // With the focus nowhere, Tab goes to the window itself: it starts in the frame.
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && watched == window() && !QApplication::focusWidget() && isVisible() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !layers::OverlayStack::anyOpenIn(this)) {
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        return focus_order::moveWithin(_frame, !back);
+    }
     if (key->isAutoRepeat() || key->key() != Qt::Key_K ||
         !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;

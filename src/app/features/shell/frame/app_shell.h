@@ -88,6 +88,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go through the frame in visual order (focus_order): wide, the side menu
+    // from top to bottom, the header from left to right, then the page; narrow, the header,
+    // the page, then the tab bar floating over it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void _onView(const app_shell::View& view);

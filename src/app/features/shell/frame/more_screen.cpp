@@ -181,7 +181,10 @@ MoreScreen::MoreScreen(state::Container& container, QWidget* parent)
     _content->setObjectName(QStringLiteral("moreContent"));
     auto* column = new QVBoxLayout(_content);
     column->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ReadableListView({_content}, QMarginsF(16, 4, 16, 24)));
+    auto* list = new ReadableListView({_content}, QMarginsF(16, 4, 16, 24));
+    // No stop of its own: Tab goes from row to row and the list scrolls to the focused one.
+    list->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(list);
 
     state::watch(_container, this, more_screen::viewProvider,
                  [this](const more_screen::View& view) { _show(view); });

@@ -10,6 +10,7 @@
 #include "style/theme/app_colors_x.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/focus_order.h"
 #include "widgets/basics/text_block.h"
 
 #include <QHash>
@@ -58,6 +59,8 @@ SideMenu::SideMenu(const TenantContext& tenant, const QString& location,
                    state::Container& container, QWidget* parent)
     : QWidget(parent), _container(container), _tenant(tenant), _location(location) {
     setObjectName(QStringLiteral("sideMenu"));
+    // Up and Down walk its rows, the footer included, and stay in it.
+    focus_order::setArrowScope(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -31,6 +31,8 @@ SideMenuFooter::SideMenuFooter(const TenantContext& tenant, state::Container& co
       _tenant(tenant) {
     setObjectName("sideMenuFooter");
     setSemanticLabel(QStringLiteral("Tu cuenta"));
+    // The last row of the side menu for Up and Down.
+    setArrowStop(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(0);
@@ -114,6 +116,16 @@ void SideMenuFooter::render() {
     _role->setVisible(!role.isEmpty());
 }
 
+QRectF SideMenuFooter::pressRect() const {
+    return QRectF(rect()).adjusted(4, 4, -4, -4);
+}
+
+QPainterPath SideMenuFooter::focusRingPath() const {
+    QPainterPath path;
+    path.addRoundedRect(pressRect(), pressRadius, pressRadius);
+    return path;
+}
+
 void SideMenuFooter::paintEvent(QPaintEvent*) {
     if (!isPressed())
         return;
@@ -121,5 +133,5 @@ void SideMenuFooter::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(AppColorsX::fill(theme::current().scheme));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 10, 10);
+    painter.drawRoundedRect(pressRect(), pressRadius, pressRadius);
 }

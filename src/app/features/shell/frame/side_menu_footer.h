@@ -33,9 +33,13 @@ public:
     UserAvatar* avatar() const { return _avatar; }
 
 protected:
+    QPainterPath focusRingPath() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where a press tints the footer and the ring is drawn.
+    QRectF pressRect() const;
+    static constexpr qreal pressRadius = 10;
     void render();
 
     TenantContext _tenant;

@@ -5,6 +5,7 @@
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/focus_ring.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/brand/brand_gradient.h"
@@ -40,6 +41,7 @@ SideMenuRow::SideMenuRow(const QString& label, std::optional<char32_t> icon, boo
     : TapSurface(std::move(onTap), parent), _label(label), _nested(nested), _trailing(trailing) {
     setObjectName(QStringLiteral("sideMenuRow"));
     setSemanticLabel(label);
+    setArrowStop(true);
     setMinimumHeight(minHeight + gapBelow);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -107,6 +109,14 @@ QRectF SideMenuRow::fillRect() const {
 QRectF SideMenuRow::barRect() const {
     const QRectF fill = fillRect();
     return QRectF(fill.left(), barTop, barWidth, qMax<qreal>(0, height() - barTop - barBottom));
+}
+
+QPainterPath SideMenuRow::focusRingPath() const {
+    // Just around the row, so the brand bar of a selected row stays whole.
+    const qreal out = focus_ring::penWidth;
+    QPainterPath path;
+    path.addRoundedRect(fillRect().adjusted(-out, -out, out, out), radius + out, radius + out);
+    return path;
 }
 
 void SideMenuRow::mousePressEvent(QMouseEvent* event) {

@@ -42,6 +42,7 @@ public:
     static constexpr int selectMs = 200;
 
 protected:
+    QPainterPath focusRingPath() const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -5,6 +5,7 @@
 #include "style/theme/theme.h"
 #include "style/typography.h"
 #include "widgets/basics/fading_text.h"
+#include "widgets/basics/focus_ring.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -151,4 +152,6 @@ SellButton::SellButton(char32_t icon, std::function<void()> onTap, QWidget* pare
                 sellLabel, parent) {
     setObjectName(QStringLiteral("sellButton"));
     setFixedSize(diameter, diameter);
+    // Around the circle: on it, the ring would vanish into the primary colour.
+    setFocusRingShape(-1, focus_ring::outsideGap);
 }

@@ -14,6 +14,7 @@
 #include "style/theme/theme.h"
 #include "style/typography.h"
 #include "widgets/basics/badge.h"
+#include "widgets/basics/focus_order.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/thin_progress_bar.h"
@@ -24,6 +25,8 @@
 #include "widgets/lists/list_section.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -159,6 +162,9 @@ GlobalSearch::GlobalSearch(bool wide, state::Container& container, QWidget* pare
                               .autofocus = true});
     row->addWidget(_field, 1);
     column->addWidget(_header);
+    // Down goes from the field to the first hit, Up from the first hit back to the field.
+    focus_order::setArrowStop(_field->box());
+    _field->box()->installEventFilter(this);
     // The field holds the focus whenever the search does.
     setFocusProxy(_field);
 
@@ -210,6 +216,17 @@ int GlobalSearch::naturalHeight(int width) const {
     };
     return heightOf(_header) + ThinProgressBar::thickness + 1 + heightOf(_results) +
            layout()->contentsMargins().bottom();
+}
+
+bool GlobalSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _field->box() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            focus_order::moveByArrow(_field->box(), true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GlobalSearch::_restyle() {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "style/fonts.h"
+#include "style/theme/motion.h"
+#include "style/theme/theme.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+// The body of main() for a benchmark program that shows widgets: offscreen unless told
+// otherwise, so the figures do not depend on a display, with the bundled fonts, the light theme
+// and no animations.
+inline int runWidgetBenchmarks(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!fonts::registerAppFonts())
+        return 1;
+    theme::setAnimationsEnabled(false);
+    theme::applyTheme(theme::appTheme(theme::Brightness::light));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
