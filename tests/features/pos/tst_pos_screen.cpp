@@ -303,6 +303,8 @@ private slots:
         QTest::newRow("two branches") << 0 << two << single << "branch";
         QTest::newRow("both") << 0 << two << shared << "branch warehouse";
         QTest::newRow("bound to a branch") << 1 << two << shared << "name Centro, own";
+        // The default branch stands in for one not listed, and is not called the user's.
+        QTest::newRow("bound to a branch not listed") << 7 << two << shared << "name Centro";
     }
     void theToolbarOffersWhatThereIsToChoose() {
         QFETCH(int, own);

@@ -327,7 +327,7 @@ void Terminal::_searchServer(const QString& text) {
 }
 
 void Terminal::_searchNow() {
-    if (!_container.read(connectivity::onlineProvider))
+    if (!_view.online)
         return;
     async::detach(_askServer(_pendingSearch, _searchRequest, _warehouseId),
                   "searching the catalog"); // drops a late answer
