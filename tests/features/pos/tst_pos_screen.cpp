@@ -219,6 +219,8 @@ class TestPosScreen : public QObject {
     }
 
 private slots:
+    // The theme's style sheet gives the controls their sizes.
+    void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
     void init() { found.clear(); }
     void cleanup() {
         world.reset();

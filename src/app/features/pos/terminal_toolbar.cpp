@@ -76,8 +76,9 @@ MiniSelect::MiniSelect(char32_t icon, std::function<void(qint64)> onChanged, QWi
     : AppButton(QStringLiteral("—"), Variant::outline, Size::small, icon, parent),
       _onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("miniSelect"));
-    // Room for the chevron after the label.
+    // Room for the chevron after the label; the whole label, the line scrolls.
     setStyleSheet(QStringLiteral("padding-right: %1px;").arg(chevronRoom));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, &MiniSelect::_open);
 }
 
@@ -242,6 +243,7 @@ void Toolbar::_showChips(const ToolbarState& state) {
         options.append({name, name});
     _chips = new ChoiceChips<QString>(options, state.category, _handlers.onCategory);
     _chips->setObjectName(QStringLiteral("posCategories"));
+    _chips->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _chipCategories = state.categories;
     // Before the stretch that closes the line.
     _line->insertWidget(_line->count() - 1, _chips);
