@@ -6,8 +6,11 @@
 namespace support {
 
 QString galleryFolder() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery"))
-        .absolutePath();
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery")).absolutePath();
+    // A build of its own (sanitizers, release) starts without one.
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace support

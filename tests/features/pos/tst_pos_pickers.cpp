@@ -357,6 +357,9 @@ private slots:
             const QString tone =
                 brightness == theme::Brightness::dark ? QStringLiteral("dark") : "light";
             QVERIFY(saveShot(QStringLiteral("pos-modifiers-%1-390.png").arg(tone)));
+            QTest::keyClick(picker, Qt::Key_Escape);
+            const auto closed = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+            QVERIFY(closed && !*closed);
             window.reset();
         }
     }

@@ -714,6 +714,8 @@ private slots:
                 QTRY_VERIFY(world->layerOpen());
                 QTest::qWait(50);
                 QVERIFY(saveShot(QStringLiteral("pos-variants-%1-%2.png").arg(tone).arg(width)));
+                QTest::keyClick(world->window().focusWidget(), Qt::Key_Escape);
+                QTRY_VERIFY(!world->layerOpen());
                 world.reset();
             }
         }

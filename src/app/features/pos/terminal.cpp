@@ -148,8 +148,8 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     state::watch(_container, this, viewProvider, [this](const View& view) { _show(view); });
 
     // A barcode reader types into whatever holds the keyboard: the field takes it back.
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { _keepScannerFocus(now); });
+    _focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                          [this](QWidget*, QWidget* now) { _keepScannerFocus(now); });
     connect(_searchTimer, &QTimer::timeout, this, &Terminal::_searchNow);
 
     // After the first frame, as the page shows: a cart without customer starts with the
@@ -162,7 +162,10 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     });
 }
 
-Terminal::~Terminal() = default;
+Terminal::~Terminal() {
+    // The children are destroyed after this, and their focus moves call no half-gone terminal.
+    disconnect(_focusWatch);
+}
 
 bool Terminal::isWide(QSize size) {
     return size.width() >= wideWidth && size.height() >= wideHeight;

@@ -132,6 +132,7 @@ private:
     QWidget* _cartBarBox = nullptr;
     QWidget* _divider = nullptr;
     QWidget* _cartColumn = nullptr;
+    QMetaObject::Connection _focusWatch;
 };
 
 } // namespace detail
