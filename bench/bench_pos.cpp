@@ -9,14 +9,12 @@
 #include "services/pos/pos_data.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
-#include "style/fonts.h"
 #include "style/theme/app_theme.h"
-#include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "widget_bench.h"
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/item_view.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -159,18 +157,5 @@ BENCHMARK(terminalTapAddsAUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK(cartTotalOfFiftyLines)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    // Offscreen unless told otherwise, so the figures do not depend on a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!fonts::registerAppFonts())
-        return 1;
-    theme::setAnimationsEnabled(false);
-    theme::applyTheme(theme::appTheme(theme::Brightness::light));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }
