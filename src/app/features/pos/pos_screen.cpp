@@ -45,7 +45,7 @@ void PosScreen::_show(QWidget* holder, const PosSetup& setup) {
     if (setup.branches.empty() || setup.warehouses.empty()) {
         _terminal = nullptr;
         _terminalCompany.reset();
-        if (_nowhere)
+        if (_nowhere && _nowhere->parentWidget() == holder)
             return;
         clear(holder);
         _nowhere =
@@ -62,7 +62,8 @@ void PosScreen::_show(QWidget* holder, const PosSetup& setup) {
     const std::optional<TenantContext> tenant =
         _container.read(session::tenantContextProvider).value();
     const std::optional<qint64> company = tenant ? tenant->organizationId() : std::nullopt;
-    if (_terminal && company == _terminalCompany) {
+    // One of a holder gone since (the setup reloaded from nothing) is on its way out.
+    if (_terminal && _terminal->parentWidget() == holder && company == _terminalCompany) {
         _terminal->setSetup(setup);
         return;
     }
