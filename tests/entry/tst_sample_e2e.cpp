@@ -282,6 +282,45 @@ private slots:
                  serverLog.constData());
     }
 
+    // A seller opens the sale terminal from the tab bar's round button, reads a barcode into
+    // its field and sees the unit in the cart; the catalog is the server's, in the counter's
+    // order, wide and narrow.
+    void aSellerScansIntoTheTerminal() {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        RunningProgram running;
+        launch(running, data.path(), QStringLiteral("light"), serverUrl);
+        if (QTest::currentTestFailed())
+            return;
+        const QString window = running.window;
+        typeAndPress(QStringLiteral("vendedor"), QStringLiteral("Return"));
+        typeAndPress(QStringLiteral("vendedor123"), QStringLiteral("Return"));
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /me/context 200"); }, 20000),
+                 serverLog.constData());
+        resize(window, narrowWidth);
+        QTest::qWait(400);
+        // "Vender", the round button right of the floating bar.
+        click(window, QPoint(narrowWidth - 12 - 32, windowHeight - 12 - 32));
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /products 200"); }, 20000),
+                 serverLog.constData());
+        QVERIFY(serverSaw("GET /cash/registers 200"));
+        QTest::qWait(400);
+        save(window, QStringLiteral("pos-narrow"));
+        const QImage before = shot(window).toImage();
+
+        // The scan field, at the top of the page under the header; a reader ends with Enter.
+        click(window, QPoint(narrowWidth / 2, 109));
+        typeAndPress(QStringLiteral("7770001000017"), QStringLiteral("Return"));
+        QTest::qWait(600);
+        save(window, QStringLiteral("pos-scanned-narrow"));
+        QVERIFY2(shot(window).toImage() != before, "the scan changed nothing");
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        resize(window, wideWidth);
+        save(window, QStringLiteral("pos-wide"));
+        QVERIFY2(!serverSaw("GET /products/by-barcode/7770001000017 200"),
+                 "a code of a complete catalog went to the server");
+    }
+
 private:
     void launch(RunningProgram& running, const QString& data, const QString& mode,
                 const QString& url);

@@ -231,8 +231,14 @@ private slots:
         RouterView view(app.container.read(navigation::routerProvider));
         app.router().go(location);
         QVERIFY(view.frame());
-        QTRY_VERIFY(qobject_cast<ComingSoon*>(screenOf(view)));
-        auto* page = static_cast<ComingSoon*>(screenOf(view));
+        QTRY_VERIFY(screenOf(view));
+        QCOMPARE(navigation::titleFor(app.router().location().path()), title);
+        auto* page = qobject_cast<ComingSoon*>(screenOf(view));
+        if (!page) {
+            // A screen plugged in since: the one the table names.
+            QCOMPARE(screenOf(view)->objectName(), screen);
+            return;
+        }
         QCOMPARE(page->item().label, item);
         const ScreenArgs args = argsOf(page);
         QCOMPARE(args.screen, screen);

@@ -34,6 +34,9 @@ TenantContext contextOf(const TenantSetup& setup, std::optional<qint64> company)
         value["organizationId"] = *company;
     if (setup.paused)
         value["serviceStatus"] = "SUSPENDED";
+    if (setup.branchId)
+        value["branchId"] = *setup.branchId;
+    value["qrConfigured"] = setup.qrConfigured;
     return TenantContext::fromJson(value);
 }
 
@@ -91,7 +94,7 @@ bool AccountWorld::start(Setup chosen) {
     prefs = *opened;
     _router = std::make_shared<router::Router>(navigation::appConfig([] { return true; }));
     AccountWorld* world = this;
-    _container = std::make_unique<state::Container>(std::vector<state::Override>{
+    std::vector<state::Override> overrides{
         session::sessionHolderProvider.overrideWithValue(holder),
         preferences::preferencesProvider.overrideWithValue(prefs),
         navigation::routerProvider.overrideWithValue(_router),
@@ -100,7 +103,10 @@ bool AccountWorld::start(Setup chosen) {
         session::currentCompanyProvider.overrideWith(
             [world](state::Ref ref) { return buildCompany(ref, world); }),
         session::profileProvider.overrideWithValue(setup.profile),
-        session::companiesProvider.overrideWithValue(setup.companies)});
+        session::companiesProvider.overrideWithValue(setup.companies)};
+    if (setup.connectivity)
+        overrides.push_back(connectivity::sourceProvider.overrideWithValue(setup.connectivity));
+    _container = std::make_unique<state::Container>(std::move(overrides));
     _container->setRetryDelayScale(0.001);
     state::setRoot(_container.get());
 

@@ -3,6 +3,7 @@
 #include "models/company_summary.h"
 #include "models/my_profile.h"
 #include "models/tenant_context.h"
+#include "platform/connectivity.h"
 #include "platform/memory_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/router/router.h"
@@ -30,6 +31,8 @@ struct TenantSetup {
     QString features;                       // "CASH_REGISTER,INVENTORY" or "all"
     QString username = QStringLiteral("carla");
     bool paused = false;
+    std::optional<qint64> branchId; // the user's own branch
+    bool qrConfigured = false;
 };
 
 // A signed-in user in a window with the toast host around a page, on a container of its own
@@ -47,6 +50,8 @@ public:
         QList<qint64> unreachable;
         QString currency = QStringLiteral("BOB");
         QSize window{390, 844};
+        // None: the platform's monitor.
+        std::shared_ptr<connectivity::Source> connectivity;
     };
 
     AccountWorld();

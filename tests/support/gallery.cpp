@@ -8,7 +8,7 @@ namespace support {
 QString galleryFolder() {
     const QString folder =
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../gallery")).absolutePath();
-    // A suite run before any other that makes it would fail to save.
+    // A suite run first, or a build of its own, starts without one.
     QDir().mkpath(folder);
     return folder;
 }

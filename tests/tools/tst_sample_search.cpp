@@ -88,6 +88,7 @@ private slots:
                            "Azúcar blanca | Bs 8,50",
                            "Canasta de regalo | Bs 120,00",
                            "Chocolate amargo 100 g | Bs 12,50",
+                           "Aceite de girasol 900 ml | Bs 16,50",
                            "Usuarios:",
                            "Carla Vargas",
                            "Sucursales:",

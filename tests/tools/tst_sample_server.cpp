@@ -1199,6 +1199,184 @@ private slots:
                            nullptr, bearer(other), base));
         QCOMPARE(dump(detail.body), dump(detailOf(token, first.back()["id"])));
     }
+    // The lists the sale terminal opens with, each of the caller's company.
+    void theTerminalsListsAreTheCompanys_data() {
+        QTest::addColumn<QByteArray>("username");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("branches") << QByteArray("dueno") << "/branches/select-data"
+                                  << "Sucursal Centro, Sucursal Miraflores";
+        QTest::newRow("every warehouse")
+            << QByteArray("dueno") << "/warehouses/select-data"
+            << "Almacén Centro, Depósito El Alto, Almacén Miraflores, Bodega La Ceja";
+        QTest::newRow("selling warehouses")
+            << QByteArray("dueno") << "/warehouses/select-data?only_selling=true"
+            << "Almacén Centro, Almacén Miraflores, Bodega La Ceja";
+        QTest::newRow("customers") << QByteArray("cajero") << "/customers/select-data"
+                                   << "Cliente de mostrador, Rodrigo Choque";
+        QTest::newRow("customers found")
+            << QByteArray("dueno") << "/customers/select-data?search=andina"
+            << "Distribuidora Andina S.R.L.";
+        QTest::newRow("registers") << QByteArray("dueno") << "/cash/registers"
+                                   << "Caja 1, Caja Miraflores, Caja 2";
+    }
+    void theTerminalsListsAreTheCompanys() {
+        QFETCH(QByteArray, username);
+        QFETCH(QString, path);
+        const std::string token = accessTokenOf(username);
+        if (token.empty())
+            return;
+        AWAIT(reply, call("GET", path, nullptr, bearer(token)));
+        QCOMPARE(reply.status, 200);
+        QStringList names;
+        for (const auto& row : reply.body)
+            names << QString::fromStdString(text(row, "name"));
+        QTEST(names.join(", "), "names");
+    }
+
+    // A shared warehouse names the branches it sells for; a register its open shift of today,
+    // the shift its sales of today go to.
+    void warehousesAndRegistersCarryWhatTheTerminalChoosesBy() {
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        AWAIT(stores,
+              call("GET", "/warehouses/select-data?only_selling=true", nullptr, bearer(token)));
+        const json::Value& shared = stores.body[2];
+        QCOMPARE(dump(shared["branch"]),
+                 QStringLiteral("{\"id\":2,\"name\":\"Sucursal Miraflores\"}"));
+        QCOMPARE(dump(shared["shares"]),
+                 QStringLiteral("[{\"branch\":{\"id\":1,\"name\":\"Sucursal Centro\"}}]"));
+
+        AWAIT(registers, call("GET", "/cash/registers", nullptr, bearer(token)));
+        const json::Value& open = registers.body[0];
+        QCOMPARE(text(open["session"], "status"), std::string("OPEN"));
+        QCOMPARE(text(open["session"], "opened_by"), std::string("Pedro Condori"));
+        QCOMPARE(dump(open["branch"]), QStringLiteral("{\"id\":1,\"name\":\"Sucursal Centro\"}"));
+        const json::Value& closed = registers.body[2];
+        QVERIFY(closed["session"].is_null());
+        QCOMPARE(text(closed["last_close"], "closed_by"), std::string("Lucía Flores"));
+
+        AWAIT(sale, call("POST", "/sales", validSale("dueno"), bearer(token)));
+        QCOMPARE(sale.status, 201);
+        QCOMPARE(dump(sale.body["cash_session"]["id"]), dump(open["session"]["id"]));
+    }
+
+    // Products in the counter's order with the stock of the warehouse asked for.
+    void productsComeWithTheWarehousesStock_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("total");
+        QTest::newRow("the counter, first three")
+            << "limit=3&enabled=true&sidx=pos_position&warehouse_id=1"
+            << "CAF-500 24, POL-001 30, AZU-KG 50.5" << 26;
+        QTest::newRow("another warehouse")
+            << "limit=3&enabled=true&sidx=pos_position&warehouse_id=3"
+            << "CAF-500 10, POL-001 12, AZU-KG 20" << 26;
+        QTest::newRow("none kept there counts 0") << "limit=2&search=quinua&warehouse_id=5"
+                                                  << "QUI-1K 0" << 1;
+        QTest::newRow("a service counts no stock") << "search=envio&warehouse_id=1"
+                                                   << "ENV null" << 1;
+        QTest::newRow("search without accents, by brand") << "search=brillo andino&sidx=name"
+                                                          << "DET-1K 0, JAB-TOC 0, LAV-1L 0" << 3;
+        QTest::newRow("second page") << "limit=10&page=3&sidx=pos_position&warehouse_id=1"
+                                     << "CHO-ALP 8, GOR-LAN 12, CAL-ALG 30, TAZ-CER 2, LLA-ART 25, "
+                                        "ARM-REG null"
+                                     << 26;
+    }
+    void productsComeWithTheWarehousesStock() {
+        QFETCH(QString, query);
+        QFETCH(int, total);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        AWAIT(reply, call("GET", "/products?" + query, nullptr, bearer(token)));
+        QCOMPARE(reply.status, 200);
+        QStringList rows;
+        for (const auto& product : reply.body["data"])
+            rows << QString::fromStdString(text(product, "code")) + " " +
+                        (product["stock"].is_string()
+                             ? QString::fromStdString(text(product, "stock"))
+                             : QStringLiteral("null"));
+        QTEST(rows.join(", "), "rows");
+        QCOMPARE(reply.body["total"].get<int>(), total);
+    }
+
+    // Each product as the client reads it: its category and unit, variants and option groups.
+    void aProductCarriesWhatTheCardAndPickersShow() {
+        const std::string token = accessTokenOf("cajero");
+        if (token.empty())
+            return;
+        AWAIT(reply,
+              call("GET", "/products?search=SAL-CAR&warehouse_id=4", nullptr, bearer(token)));
+        const json::Value& product = reply.body["data"][0];
+        QCOMPARE(dump(product["category"]),
+                 QStringLiteral("{\"id\":5,\"name\":\"Salteñas\",\"color\":\"#F97316\"}"));
+        QCOMPARE(text(product["unit"], "symbol"), std::string("u"));
+        QCOMPARE(product["modifier_groups"].size(), size_t(2));
+        const json::Value& sauces = product["modifier_groups"][0];
+        QCOMPARE(text(sauces["group"], "name"), std::string("Salsas"));
+        QCOMPARE(text(sauces, "extra_price"), std::string("1.50"));
+        QCOMPARE(dump(sauces["min_select"]), QStringLiteral("1"));
+        QVERIFY(!sauces["group"].contains("organization_id"));
+
+        AWAIT(combo, call("GET", "/products?search=combo&warehouse_id=4", nullptr, bearer(token)));
+        QCOMPARE(dump(combo.body["data"][0]["combo_components"][0]),
+                 QStringLiteral("{\"product\":{\"id\":7,\"name\":\"Salteña de pollo\"},"
+                                "\"quantity\":\"2\"}"));
+    }
+
+    void aCodeFindsOneProduct_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("a barcode") << "7771002000012" << 200 << "ARR-1K 48";
+        QTest::newRow("a code in small letters") << "fid-400" << 200 << "FID-400 36";
+        QTest::newRow("a barcode is exact") << "777100200001" << 404 << "";
+        QTest::newRow("a slash travels encoded") << "CAF%2F500" << 404 << "";
+        QTest::newRow("another company's") << "SAL-POL" << 404 << "";
+    }
+    void aCodeFindsOneProduct() {
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        QFETCH(QString, found);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        AWAIT(reply, call("GET", "/products/by-barcode/" + code + "?warehouse_id=1", nullptr,
+                          bearer(token)));
+        QCOMPARE(reply.status, status);
+        if (status == 200)
+            QCOMPARE(
+                QString::fromStdString(text(reply.body, "code") + " " + text(reply.body, "stock")),
+                found);
+        else
+            QCOMPARE(QString::fromStdString(text(reply.body, "message")),
+                     QStringLiteral("No hay un producto con ese código."));
+    }
+
+    void senselessProductQueriesAreRefused_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("another company's warehouse") << "warehouse_id=4"
+                                                     << "warehouse_id";
+        QTest::newRow("a warehouse that is no number") << "warehouse_id=uno"
+                                                       << "warehouse_id";
+        QTest::newRow("an unknown order") << "sidx=price"
+                                          << "sidx";
+        QTest::newRow("enabled is true or false") << "enabled=si"
+                                                  << "enabled";
+    }
+    void senselessProductQueriesAreRefused() {
+        QFETCH(QString, query);
+        QFETCH(QString, field);
+        const std::string token = accessTokenOf("dueno");
+        if (token.empty())
+            return;
+        AWAIT(reply, call("GET", "/products?" + query, nullptr, bearer(token)));
+        QCOMPARE(reply.status, 400);
+        QVERIFY(reply.body["errors"].contains(field.toStdString()));
+    }
 };
 
 TENDAL_TEST_MAIN(TestSampleServer)

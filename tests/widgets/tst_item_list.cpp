@@ -1,5 +1,6 @@
 // The paged list's items as a view: keys, activation and selection, the painted states, the
 // grid's columns, the wheel, and what an appended page leaves in place.
+#include "platform/picture_loader.h"
 #include "style/theme/color_scheme.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
@@ -10,6 +11,7 @@
 
 #include <QCoroSignal>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -284,11 +286,11 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::newRow("narrower than three cards") << 300 << 3;
         QTest::newRow("a phone") << 358 << 3;
-        QTest::newRow("a pixel short of four") << 659 << 3;
-        QTest::newRow("four: 4 × 156 + 3 × 12") << 660 << 4;
-        QTest::newRow("a desktop window") << 1248 << 7;
-        QTest::newRow("a pixel short of eight") << 1331 << 7;
-        QTest::newRow("eight: 8 × 156 + 7 × 12") << 1332 << 8;
+        QTest::newRow("a pixel short of four") << 499 << 3;
+        QTest::newRow("four: 4 × 125") << 500 << 4;
+        QTest::newRow("a catalog beside the cart") << 800 << 6;
+        QTest::newRow("a pixel short of eight") << 999 << 7;
+        QTest::newRow("eight: 8 × 125") << 1000 << 8;
         QTest::newRow("wider than eight need") << 2528 << 8;
     }
     void columnsFollowTheWidth() {
@@ -321,7 +323,10 @@ private slots:
             QVERIFY(qAbs(line[i].width() - line[0].width()) <= 1);
             QCOMPARE(line[i].left() - line[i - 1].right() - 1, ItemView::cardGap);
         }
-        QVERIFY(view()->visualRect(at(n)).top() > line[0].bottom());
+        // One shape, 0.7 as wide as high, and the same gap under a line as between its cards.
+        QVERIFY(qAbs(line[0].height() - ItemView::cardHeightFor(line[0].width())) <= 1);
+        const QRect below = view()->cardRect(view()->QListView::visualRect(at(n)));
+        QCOMPARE(below.top() - line[0].bottom() - 1, ItemView::cardGap);
         const int lines = (60 + n - 1) / n;
         QCOMPARE(view()->height(), lines * view()->gridSize().height());
     }
@@ -384,6 +389,62 @@ private slots:
         QCOMPARE(shownRect(current), shown);
         QVERIFY(view()->height() > height);
         QVERIFY(bar->maximum() > value);
+    }
+    // A card's upper part is its picture, contained on the card; a picture that cannot be had
+    // leaves the title's initial on the wash, as a card without one has; a count gets the
+    // primary edge.
+    void aCardShowsItsPictureOrItsInitial() {
+        theme::applyTheme(theme::appTheme(theme::Brightness::light));
+        auto pictures = std::make_shared<picture_loader::FixedSource>();
+        QImage red(300, 300, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        pictures->set(QUrl(QStringLiteral("http://fotos.test/roja.png")), red);
+        picture_loader::setCurrent(pictures);
+        const auto reset = qScopeGuard([] { picture_loader::setCurrent(nullptr); });
+        const QColor wash = QColor::fromRgba(qRgba(0, 200, 0, 46));
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        list = new PaginatedList<Item>(
+            {.fetchPage = [](int page) { return fetchItems(page, 1, 3, nullptr); },
+             .itemPresenter =
+                 [wash](const Item& item) {
+                     ItemLook look{.title = QStringLiteral("café"), .chevron = false};
+                     if (item.n == 0)
+                         look.pictureUrl = QStringLiteral("http://fotos.test/roja.png");
+                     if (item.n == 1)
+                         look.pictureUrl = QStringLiteral("http://fotos.test/ninguna.png");
+                     look.wash = wash;
+                     if (item.n == 2)
+                         look.count = QStringLiteral("2");
+                     return look;
+                 },
+             .form = ItemForm::cards});
+        column->addWidget(list);
+        window->resize(390, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(list->itemCount(), 3);
+        // The pointer stays off the cards: a hovered one is tinted.
+        QTest::mouseMove(view()->viewport(), QPoint(380, 590));
+        const QRect card = view()->cardRect(view()->QListView::visualRect(at(0)));
+        const QPoint aside(card.width() / 6, card.height() / 5);
+        const QColor background = theme::current().card.background;
+        const QPoint middle(card.width() / 2, (card.height() - ItemCardDelegate::textHeight()) / 2);
+        QTRY_VERIFY2(near(paintedAt(0, middle), Qt::red), qPrintable(paintedAt(0, middle).name()));
+        QTRY_VERIFY2(near(paintedAt(1, aside), theme::composite(wash, background)),
+                     qPrintable(paintedAt(1, aside).name()));
+        QVERIFY(near(paintedAt(2, aside), theme::composite(wash, background)));
+        QCOMPARE(pictures->requested.size(), 2);
+        // The primary edge of the counted card, the border colour of the others.
+        const auto edgeOf = [this](int row) {
+            const QRect cell = view()->visualRect(at(row));
+            const QRect box = view()->cardRect(view()->QListView::visualRect(at(row)));
+            const QColor painted = paintedAt(row, {box.left() - cell.left(), box.height() / 2});
+            return painted.blue() - painted.red();
+        };
+        QVERIFY2(edgeOf(2) > 100, qPrintable(QString::number(edgeOf(2))));
+        QVERIFY(edgeOf(1) < 20);
     }
 };
 

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
+    addPosRoutes(server, *store, *sales);
     addSalesRoutes(server, *sales);
     addSearchRoutes(server, *store, *sales);
 

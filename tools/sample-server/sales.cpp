@@ -29,19 +29,6 @@ const std::set<std::string> terms = {"CASH", "CREDIT", "PAYROLL"};
 const std::set<std::string> methods = {"CASH",          "QR",    "QR_OFFLINE", "CARD",
                                        "BANK_TRANSFER", "OTHER", "MIXED"};
 
-Json named(const Json* r) {
-    return r ? Json{{"id", row::id(*r)}, {"name", row::text(*r, "name")}} : Json();
-}
-
-bool sellsFrom(const Json& warehouse, long long branchId) {
-    if (row::integer(warehouse, "branch_id") == branchId)
-        return true;
-    for (const auto& shared : row::value(warehouse, "shared_branch_ids"))
-        if (shared == branchId)
-            return true;
-    return false;
-}
-
 std::int64_t money(const Json& body, const char* key, const std::string& message) {
     const auto value = amounts::fromJson(body[key], amounts::moneyScale);
     if (!value || *value < 0 || body[key].is_string())
@@ -169,13 +156,8 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     for (auto& line : lines)
         line["id"] = ++lineId;
     Json shift;
-    if (reg) {
-        const std::pair slot{row::id(*reg), businessDay(at)};
-        auto found = _shifts.find(slot);
-        if (found == _shifts.end())
-            found = _shifts.emplace(slot, freshShift()).first;
-        shift = {{"id", found->second}};
-    }
+    if (reg)
+        shift = {{"id", shiftOf(row::id(*reg), businessDay(at))}};
     return Json{
         {"id", id},
         {"code", codeText},
@@ -187,7 +169,7 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         {"payment_method", method},
         {"due_date", nullptr},
         {"status", "ISSUED"},
-        {"branch", named(branch)},
+        {"branch", row::named(branch)},
         {"customer", customer ? Json{{"id", row::id(*customer)},
                                      {"name", row::text(*customer, "name")},
                                      {"document", row::value(*customer, "document")}}
@@ -198,8 +180,8 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         {"cancelled_by", nullptr},
         {"cancel_reason", nullptr},
         {"created_by", displayName(*caller.user)},
-        {"warehouse", named(warehouse)},
-        {"cash_register", named(reg)},
+        {"warehouse", row::named(warehouse)},
+        {"cash_register", row::named(reg)},
         {"worker_id", term == "PAYROLL" ? Json(idIn(body, "worker_id")) : Json()},
         {"discount_code", nullptr},
         {"items", lines},
@@ -210,6 +192,15 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     };
 } catch (const Refused& refused) {
     return refused.reply;
+}
+
+bool sellsFrom(const Json& warehouse, long long branchId) {
+    if (row::integer(warehouse, "branch_id") == branchId)
+        return true;
+    for (const auto& shared : row::value(warehouse, "shared_branch_ids"))
+        if (shared == branchId)
+            return true;
+    return false;
 }
 
 QDate businessDay(const QDateTime& moment) {
@@ -296,6 +287,14 @@ long long SalesBook::freshCode(long long organizationId) {
         ++last;
     while (_takenCodes.count({organizationId, last}));
     return last;
+}
+
+long long SalesBook::shiftOf(long long registerId, QDate day) {
+    const std::pair slot{registerId, day};
+    auto found = _shifts.find(slot);
+    if (found == _shifts.end())
+        found = _shifts.emplace(slot, freshShift()).first;
+    return found->second;
 }
 
 long long SalesBook::freshShift() {

@@ -18,6 +18,9 @@
 struct Caller;
 class Store;
 
+// The warehouse belongs to the branch or is shared with it.
+bool sellsFrom(const Json& warehouse, long long branchId);
+
 // The calendar day of a moment in business time (UTC−4), which days and shifts follow.
 QDate businessDay(const QDateTime& moment);
 // That clock time of a business day, in UTC.
@@ -52,6 +55,8 @@ public:
     Reply detail(const Caller& caller, long long id) const;
     // The sales that clients posted, newest first.
     std::vector<const Json*> booked(const Caller& caller) const;
+    // The shift of a register on a business day, the one its sales of that day are booked in.
+    long long shiftOf(long long registerId, QDate day);
 
     // Called after every sale that is booked.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }

@@ -35,7 +35,8 @@ QString methodName(QHttpServerRequest::Method method) {
 Request read(const QHttpServerRequest& source) {
     Request r;
     r.method = methodName(source.method());
-    r.path = source.url().path();
+    // Encoded: a "/" inside a segment (a scanned code) must not split it.
+    r.path = source.url().path(QUrl::FullyEncoded);
     r.query = source.query();
     for (const auto& [name, value] : source.headers())
         r.headers.insert(name.toLower(), value);

@@ -189,4 +189,8 @@ Json value(const Json& r, std::string_view key) {
     return found != r.end() ? *found : Json();
 }
 
+Json named(const Json* r) {
+    return r ? Json{{"id", id(*r)}, {"name", text(*r, "name")}} : Json();
+}
+
 } // namespace row

@@ -59,4 +59,6 @@ long long integer(const Json& row, std::string_view key, long long fallback = 0)
 std::string text(const Json& row, std::string_view key, const std::string& fallback = {});
 // The value under key, or null.
 Json value(const Json& row, std::string_view key);
+// {"id", "name"} of a row, or null for none.
+Json named(const Json* row);
 } // namespace row

@@ -7,6 +7,7 @@
 #include "widgets/basics/badge.h"
 #include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/icon_tile.h"
+#include "widgets/basics/remote_picture.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/item_view.h"
@@ -16,9 +17,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -49,14 +52,16 @@ constexpr int valueGap = 12;
 } // namespace tile
 
 namespace card {
-constexpr int pad = 14;
-constexpr int tile = 40;
-constexpr int tileGap = 10;
-constexpr int badgeGap = 8;
-constexpr int subtitleGap = 2;
-constexpr int priceGap = 6;
+constexpr qreal radius = 12;
+constexpr int pad = 10;
+constexpr int priceGap = 4;
+constexpr int noteGap = 6;
+constexpr int cornerInset = 6; // of the count and the badge over the picture
+constexpr int pillPadX = 7;
 constexpr int nameLines = 2;
 constexpr qreal nameLineHeight = 1.3;
+constexpr qreal dimmedOpacity = 0.55;
+constexpr qreal initialShare = 0.45; // of the picture's height
 } // namespace card
 
 QFont titleFont(bool strong) {
@@ -345,10 +350,9 @@ ItemCardDelegate::ItemCardDelegate(ItemView* view)
 
 ItemCardDelegate::~ItemCardDelegate() = default;
 
-int ItemCardDelegate::cardHeight() {
-    return 2 * card::pad + card::tile + card::tileGap +
+int ItemCardDelegate::textHeight() {
+    return 2 * card::pad +
            boxHeight(card::nameLineHeight * titleFont(false).pixelSize(), card::nameLines) +
-           card::subtitleGap + boxHeight(lineSpacing(itemFont(ItemText::caption))) +
            card::priceGap + boxHeight(lineSpacing(itemFont(ItemText::price)));
 }
 
@@ -356,53 +360,123 @@ QSize ItemCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     return _view->gridSize();
 }
 
+const RemotePicture& ItemCardDelegate::pictureFor(const QString& url) const {
+    RemotePicture*& picture = _pictures[url];
+    if (!picture) {
+        picture = new RemotePicture(const_cast<ItemCardDelegate*>(this));
+        QWidget* viewport = _view->viewport();
+        connect(picture, &RemotePicture::changed, viewport, qOverload<>(&QWidget::update));
+        picture->setUrl(url);
+    }
+    return *picture;
+}
+
 void ItemCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     const theme::AppTheme& t = theme::current();
     const ItemLook& look = lookOf(index);
-    const QRect box = _view->cardRect(option.rect);
+    const QRectF box = QRectF(_view->cardRect(option.rect)).adjusted(0.75, 0.75, -0.75, -0.75);
     painter->save();
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    paintSurface(*painter, box, t.card.radius, surfaceOf(_view, option, index), t);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+    if (look.dimmed)
+        painter->setOpacity(card::dimmedOpacity);
+    Surface surface = surfaceOf(_view, option, index);
+    const bool focused = std::exchange(surface.focused, false); // over the picture, below
+    paintSurface(*painter, box, card::radius, surface, t);
 
-    const QRect inner = box.adjusted(card::pad, card::pad, -card::pad, -card::pad);
-    // A badge says more than the glyph: on a card too narrow for both, the glyph gives way.
-    const QSize badge = look.badge.isEmpty() ? QSize() : Badge::sizeFor(look.badge);
-    const bool tile = look.icon && (badge.isEmpty() ||
-                                    inner.width() >= card::tile + card::badgeGap + badge.width());
-    if (tile)
-        IconTile::paint(*painter, QRectF(inner.left(), inner.top(), card::tile, card::tile),
-                        look.icon, look.iconColor.resolve(t));
-    if (!badge.isEmpty()) {
-        const int width = qMin(badge.width(), inner.width());
+    QPainterPath shape;
+    shape.addRoundedRect(box, card::radius, card::radius);
+    const QRectF area(box.left(), box.top(), box.width(), qMax(0.0, box.height() - textHeight()));
+    painter->save();
+    painter->setClipPath(shape);
+    const QString url = look.pictureUrl.trimmed();
+    const RemotePicture* picture = url.isEmpty() ? nullptr : &pictureFor(url);
+    if (picture && !picture->image().isNull()) {
+        // Contained: scaled down to fit, never cropped nor enlarged.
+        const QSizeF natural = picture->image().deviceIndependentSize();
+        QSizeF size = natural.scaled(area.size(), Qt::KeepAspectRatio);
+        if (size.width() > natural.width())
+            size = natural;
+        QRectF target(QPointF(), size);
+        target.moveCenter(area.center());
+        painter->drawImage(target, picture->image());
+    } else if (!picture || !picture->isLoading()) {
+        painter->fillRect(area, look.wash.isValid() ? look.wash : t.scheme.muted);
+        const QString name = look.title.trimmed();
+        const QString initial = name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper();
+        QFont big = typography::title.font();
+        big.setPixelSize(qMax(12, qRound(area.height() * card::initialShare)));
+        big.setWeight(QFont::Bold);
+        painter->setFont(big);
+        painter->setPen(t.scheme.mutedForeground);
+        painter->drawText(area, Qt::AlignCenter, initial);
+    }
+    if (surface.pressed || surface.hovered)
+        painter->fillRect(
+            area,
+            theme::ThemeColor(theme::ColorRole::fill, surface.pressed ? 1.0 : 0.5).resolve(t));
+    painter->restore();
+
+    // The edge: the primary colour, thicker, for what is in the cart.
+    const bool counted = !look.count.isEmpty();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(counted ? QPen(t.scheme.primary, 1.5) : QPen(t.scheme.border, 1));
+    painter->drawRoundedRect(box, card::radius, card::radius);
+    if (focused) {
+        painter->setPen(QPen(t.scheme.focusRing, 2));
+        painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), card::radius - 1, card::radius - 1);
+    }
+
+    if (counted) {
+        const QFont pill = typography::badge.weighted(QFont::Bold).font();
+        const qreal step = lineSpacing(pill);
+        const qreal width =
+            qMax(step, theme::tabularAdvance(pill, look.count) + 2.0 * card::pillPadX);
+        const QRectF capsule(area.right() - card::cornerInset - width,
+                             area.top() + card::cornerInset, width, step + 2);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(t.scheme.primary);
+        painter->drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+        drawLine(*painter, pill, t.scheme.primaryForeground, capsule.adjusted(0, 1, 0, -1), step,
+                 look.count, Qt::AlignHCenter, true);
+    }
+    if (!look.badge.isEmpty()) {
+        const QSize size = Badge::sizeFor(look.badge);
+        const int width = qMin(size.width(), qMax(0, int(area.width()) - 2 * card::cornerInset));
         Badge::paint(*painter,
-                     QRect(inner.right() + 1 - width,
-                           centredTop(inner.top(), card::tile, badge.height()), width,
-                           badge.height()),
+                     QRect(qRound(area.left()) + card::cornerInset,
+                           qRound(area.bottom()) - card::cornerInset - size.height(), width,
+                           size.height()),
                      look.badge, look.badgeVariant);
     }
 
+    const QRectF inner(box.left() + card::pad, area.bottom() + card::pad,
+                       box.width() - 2 * card::pad, textHeight() - 2 * card::pad);
     const QFont name = titleFont(false);
     const qreal nameStep = card::nameLineHeight * name.pixelSize();
-    qreal y = inner.top() + card::tile + card::tileGap;
+    qreal y = inner.top();
     _name->setText(look.title);
-    for (const QString& line : _name->linesFor(inner.width())) {
+    for (const QString& line : _name->linesFor(int(inner.width()))) {
         drawLine(*painter, name, look.destructive ? t.scheme.destructive : t.scheme.foreground,
                  QRectF(inner.left(), y, inner.width(), nameStep), nameStep, line);
         y += nameStep;
     }
-    const QFont caption = itemFont(ItemText::caption);
-    const qreal captionStep = lineSpacing(caption);
-    const int nameBottom =
-        inner.top() + card::tile + card::tileGap + boxHeight(nameStep, card::nameLines);
-    drawLine(*painter, caption, t.scheme.mutedForeground,
-             QRectF(inner.left(), nameBottom + card::subtitleGap, inner.width(), captionStep),
-             captionStep, look.subtitle);
     const QFont price = itemFont(ItemText::price);
     const qreal priceStep = lineSpacing(price);
+    const QRectF priceLine(inner.left(), inner.bottom() - boxHeight(priceStep), inner.width(),
+                           boxHeight(priceStep));
+    qreal priceWidth = priceLine.width();
+    if (!look.note.isEmpty()) {
+        const QFont note = look.alertNote ? typography::note.weighted(QFont::DemiBold).font()
+                                          : typography::note.font();
+        const qreal noteWidth = QFontMetricsF(note).horizontalAdvance(look.note);
+        drawLine(*painter, note, look.alertNote ? t.scheme.destructive : t.scheme.mutedForeground,
+                 priceLine, priceStep, look.note, Qt::AlignRight);
+        priceWidth = qMax(0.0, priceLine.width() - noteWidth - card::noteGap);
+    }
     drawLine(*painter, price, t.scheme.foreground,
-             QRectF(inner.left(), inner.bottom() + 1 - boxHeight(priceStep), inner.width(),
-                    boxHeight(priceStep)),
-             priceStep, look.value, Qt::AlignLeft, true);
+             QRectF(priceLine.left(), priceLine.top(), priceWidth, priceLine.height()), priceStep,
+             look.value, Qt::AlignLeft);
     painter->restore();
 }

@@ -2,10 +2,12 @@
 
 #include <QAbstractItemDelegate>
 #include <QFont>
+#include <QHash>
 
 #include <memory>
 
 class ItemView;
+class RemotePicture;
 class TextBlock;
 
 // The parts of a painted item that carry text, and the font each is painted in.
@@ -54,8 +56,10 @@ private:
     ItemView* _view;
 };
 
-// Paints an ItemLook as a product card of the sale grid: the glyph tile and badge at the top,
-// the name on up to two lines, the subtitle, and the price at the foot in equal-width figures.
+// Paints an ItemLook as a product card of the sale grid: the picture, or the title's initial on
+// its wash, over the upper part, with the count at its top right and the badge at its bottom
+// left; under it the name on up to two lines and the value in equal-width figures with the note
+// at its right. The card fills its cell (ItemView::cardRect), so its shape is the view's.
 class ItemCardDelegate : public QAbstractItemDelegate {
     Q_OBJECT
 public:
@@ -66,10 +70,15 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    static int cardHeight();
+    // The room under the picture: the name's two lines and the value's line.
+    static int textHeight();
 
 private:
+    // Loaded once per address and kept while the delegate lives; an arrival repaints the view.
+    const RemotePicture& pictureFor(const QString& url) const;
+
     ItemView* _view;
     // Never shown: breaks the name into lines exactly as the kit's text does.
     std::unique_ptr<TextBlock> _name;
+    mutable QHash<QString, RemotePicture*> _pictures;
 };

@@ -3,6 +3,7 @@
 #include "style/theme/theme_color.h"
 #include "widgets/basics/badge.h"
 
+#include <QColor>
 #include <QString>
 
 // What one painted item of a long list shows. A screen's presenter turns its row type into
@@ -20,6 +21,17 @@ struct ItemLook {
     bool destructive = false;
     // Tiles: an amount that no longer counts, struck through in the muted colour.
     bool struckValue = false;
+    // Cards: a picture over the upper part, contained; without one (or while it cannot be had)
+    // the title's initial stands on `wash`, the muted colour when that is not valid.
+    QString pictureUrl{};
+    QColor wash{};
+    // Cards: a count in a pill at the top right; a card with one has the primary border.
+    QString count{};
+    // Cards: a small note at the right of the value, in the destructive colour when an alert.
+    QString note{};
+    bool alertNote = false;
+    // Cards: the whole card faded, yet still tappable.
+    bool dimmed = false;
 
     bool operator==(const ItemLook&) const = default;
 };

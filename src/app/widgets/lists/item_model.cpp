@@ -17,7 +17,7 @@ QVariant ItemModel::data(const QModelIndex& index, int role) const {
         return look.title;
     case Qt::AccessibleTextRole: {
         QStringList parts{look.title};
-        for (const QString& part : {look.subtitle, look.value, look.badge})
+        for (const QString& part : {look.subtitle, look.value, look.badge, look.note})
             if (!part.isEmpty())
                 parts << part;
         return parts.join(QStringLiteral(", "));
@@ -47,6 +47,21 @@ void ItemModel::replace(std::vector<Entry> entries) {
     _entries = std::move(entries);
     _subtitles = subtitlesIn(_entries);
     endResetModel();
+    if (had != hasSubtitles())
+        emit rowHeightChanged();
+}
+
+void ItemModel::restyle(int row, ItemLook look) {
+    if (row < 0 || size_t(row) >= _entries.size())
+        return;
+    ItemLook& shown = _entries[size_t(row)].look;
+    if (shown == look)
+        return;
+    const bool had = hasSubtitles();
+    _subtitles += int(!look.subtitle.isEmpty()) - int(!shown.subtitle.isEmpty());
+    shown = std::move(look);
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
     if (had != hasSubtitles())
         emit rowHeightChanged();
 }

@@ -27,6 +27,9 @@ public:
     void append(std::vector<Entry> entries);
     // In place of everything there was (page 1 again), announced as a reset.
     void replace(std::vector<Entry> entries);
+    // The same item with a new look: the view keeps its current item and its place, and the row
+    // repaints only when its look changed.
+    void restyle(int row, ItemLook look);
 
     const std::vector<Entry>& entries() const { return _entries; }
     const ItemLook& lookAt(int row) const { return _entries[size_t(row)].look; }

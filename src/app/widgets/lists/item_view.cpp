@@ -48,8 +48,11 @@ ItemView::ItemView(ItemModel* model, ItemForm form, QScrollArea* area, QWidget* 
 }
 
 int ItemView::columnsFor(int width) {
-    // n cards and the n - 1 gaps between them fit when n (min + gap) <= width + gap.
-    return std::clamp((width + cardGap) / (minCardWidth + cardGap), minColumns, maxColumns);
+    return std::clamp(width / cardStep, minColumns, maxColumns);
+}
+
+int ItemView::cardHeightFor(int cardWidth) {
+    return qRound(cardWidth / cardAspect);
 }
 
 QRect ItemView::cardRect(const QRect& cell) const {
@@ -73,7 +76,9 @@ void ItemView::updateCells() {
     const int width = viewport()->width();
     _columns = columnsFor(width);
     // A pixel short of the width: the view wraps a line that reaches its edge.
-    const QSize cell(qMax(1, (width - 1) / _columns), ItemCardDelegate::cardHeight() + cardGap);
+    // n cards and the n - 1 gaps between them fill the width.
+    const int card = qMax(1, (width - (_columns - 1) * cardGap) / _columns);
+    const QSize cell(qMax(1, (width - 1) / _columns), cardHeightFor(card) + cardGap);
     if (cell != gridSize())
         setGridSize(cell);
 }

@@ -23,11 +23,12 @@ public:
     ItemForm form() const { return _form; }
     // 1 for rows; for cards, by the width (columnsFor).
     int columnCount() const { return _columns; }
-    // Cards across a grid this wide: as many cards at least minCardWidth wide, with cardGap
-    // between them, as fit; but never fewer than 3 (a phone still shows three across, the cards
-    // then narrower) nor more than 8 (on a wide window the cards grow instead, so names keep
-    // their room).
+    // Cards across a grid this wide: one per cardStep pixels, but never fewer than 3 (a phone
+    // still shows three across, the cards then narrower) nor more than 8 (on a wide window the
+    // cards grow instead, so names keep their room).
     static int columnsFor(int width);
+    // A card's height for its width: cards keep one shape, cardAspect as wide as high.
+    static int cardHeightFor(int cardWidth);
     // Where a card stands in its cell. Cards keep an equal gap between them and meet both edges
     // of the view, so they may stand a few pixels beside their cell.
     QRect cardRect(const QRect& cell) const;
@@ -42,8 +43,9 @@ public:
 
     QRect visualRect(const QModelIndex& index) const override;
 
-    static constexpr int minCardWidth = 156;
-    static constexpr int cardGap = 12;
+    static constexpr int cardStep = 125;
+    static constexpr qreal cardAspect = 0.7;
+    static constexpr int cardGap = 8;
     static constexpr int minColumns = 3;
     static constexpr int maxColumns = 8;
 

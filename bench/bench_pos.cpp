@@ -1,0 +1,161 @@
+// The sale terminal over a catalog of 5,000 products, offscreen in a 1280×800 window: one
+// keystroke of the search (the grid filtered, laid out and painted), one tap that puts a unit
+// in the cart (the cart, the cards restyled, the bar and the paint), and the cart's total.
+#include "features/pos/catalog_grid.h"
+#include "features/pos/terminal.h"
+#include "features/pos/terminal_toolbar.h"
+#include "platform/connectivity.h"
+#include "services/pos/cart.h"
+#include "services/pos/pos_data.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_data_providers.h"
+#include "style/theme/app_theme.h"
+#include "style/theme/theme.h"
+#include "widget_bench.h"
+#include "widgets/lists/item_model.h"
+#include "widgets/lists/item_view.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int catalogSize = 5000;
+constexpr qint64 warehouseId = 1;
+
+class FixedOrganization : public OrganizationController {
+public:
+    std::optional<qint64> build(state::Ref&) override { return 1; }
+};
+
+const char* const kinds[] = {"Café",   "Chocolate", "Azúcar", "Polera",   "Arroz",  "Fideo",
+                             "Aceite", "Quinua",    "Leche",  "Galletas", "Harina", "Jabón"};
+const char* const brands[] = {"Yungas Altos", "Valle Alto", "Brillo Andino", "Tejidos Sajama"};
+const char* const categories[] = {"Abarrotes", "Bebidas", "Limpieza", "Ropa", "Regalos"};
+
+PosCatalog bigCatalog() {
+    PosCatalog catalog;
+    catalog.complete = false;
+    for (int i = 0; i < catalogSize; ++i) {
+        json::Value body = json::Value::object();
+        body["id"] = i + 1;
+        body["code"] = "P-" + std::to_string(10000 + i);
+        body["barcode"] = "777" + std::to_string(1000000000 + i);
+        body["name"] = std::string(kinds[i % 12]) + " " + std::to_string(i) + " g";
+        body["brand"] = brands[i % 4];
+        body["price"] = std::to_string(5 + i % 90) + ".50";
+        body["tracks_stock"] = true;
+        body["stock"] = std::to_string(i % 40);
+        body["min_stock"] = "5";
+        body["category"] = {{"name", categories[i % 5]}, {"color", "#F59E0B"}};
+        catalog.products.push_back(Product::fromJson(body));
+    }
+    return catalog;
+}
+
+PosSetup setup() {
+    PosSetup s;
+    s.branches = {BranchOption::fromJson({{"id", 1}, {"name", "Centro"}, {"is_default", true}})};
+    s.warehouses = {WarehouseOption::fromJson(
+        {{"id", warehouseId}, {"name", "Almacén"}, {"branch", {{"id", 1}}}})};
+    return s;
+}
+
+// A terminal of its own container: its company, its tenant, the catalog, offline so that no
+// search leaves for a server.
+struct World {
+    World()
+        : container({session::organizationProvider.overrideWith(
+                         [] { return std::make_unique<FixedOrganization>(); }),
+                     session::currentCompanyProvider.overrideWithValue(
+                         Company::fromJson({{"id", 1}, {"currency", "BOB"}})),
+                     session::tenantContextProvider.overrideWithValue(
+                         TenantContext::fromJson({{"orgRole", "SELLER"}, {"organizationId", 1}})),
+                     connectivity::sourceProvider.overrideWithValue(
+                         std::make_shared<connectivity::ManualSource>(
+                             connectivity::Reachability::Disconnected)),
+                     pos_data::posCatalogProvider(warehouseId).overrideWithValue(bigCatalog())}) {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        terminal = new pos_screen::detail::Terminal(setup(), container);
+        column->addWidget(terminal);
+        window->resize(1280, 800);
+        window->show();
+        while (!terminal->catalog() || terminal->catalog()->shown().empty())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+
+    void settle() {
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+
+    state::Container container;
+    std::unique_ptr<QWidget> window;
+    pos_screen::detail::Terminal* terminal = nullptr;
+};
+
+// One more letter of a search, then one less: the figure is one keystroke.
+void terminalSearchKeystroke(benchmark::State& state) {
+    World world;
+    QLineEdit* box = world.terminal->toolbar()->search()->box();
+    box->insert(QStringLiteral("caf"));
+    world.settle();
+    bool longer = true;
+    for (auto _ : state) {
+        if (longer)
+            box->insert(QStringLiteral("é"));
+        else
+            box->backspace();
+        longer = !longer;
+        world.settle();
+    }
+    state.counters["shown"] = double(world.terminal->catalog()->shown().size());
+}
+
+// A tap on a card: a unit in the cart, the cards and the bar shown anew, painted.
+void terminalTapAddsAUnit(benchmark::State& state) {
+    World world;
+    ItemView* view = world.terminal->catalog()->view();
+    CartController& cart = world.container.notifier(cart::cartProvider);
+    int row = 0;
+    for (auto _ : state) {
+        emit view->itemActivated(view->model()->index(row, 0));
+        world.settle();
+        state.PauseTiming();
+        row = (row + 1) % 20;
+        if (row == 0)
+            cart.clear();
+        world.settle();
+        state.ResumeTiming();
+    }
+}
+
+// The total the bar shows, over a cart of 50 lines.
+void cartTotalOfFiftyLines(benchmark::State& state) {
+    World world;
+    CartController& cart = world.container.notifier(cart::cartProvider);
+    const PosCatalog& catalog = world.terminal->catalog()->index().catalog();
+    for (int i = 0; i < 50; ++i)
+        cart.add(catalog.products[size_t(i * 7 + 1)]);
+    const CartState shown = world.container.read(cart::cartProvider);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shown.total());
+}
+
+} // namespace
+
+BENCHMARK(terminalSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(terminalTapAddsAUnit)->Unit(benchmark::kMillisecond);
+BENCHMARK(cartTotalOfFiftyLines)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return runWidgetBenchmarks(argc, argv);
+}

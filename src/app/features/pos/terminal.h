@@ -1,0 +1,140 @@
+#pragma once
+
+#include "features/pos/catalog_grid.h"
+#include "features/pos/terminal_rules.h"
+#include "platform/state/state.h"
+#include "services/pos/cart_state.h"
+#include "services/pos/pos_data.h"
+#include "widgets/feedback/async_view.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class OpenCashPrompt;
+class QTimer;
+
+namespace pos_screen {
+
+// What the terminal reads of the session and the cart; its own choices live in it.
+struct View {
+    CartState cart;
+    QString currency = QStringLiteral("BOB");
+    // An unknown code offers to register it.
+    bool reachesAdmin = false;
+    // True while the state is not known.
+    bool online = true;
+
+    bool operator==(const View&) const = default;
+};
+
+extern const state::Provider<View> viewProvider;
+
+// What adding a product came to: the line's label and price, or why nothing was added.
+struct AddOutcome {
+    QString message;
+    bool ok = false;
+};
+
+namespace detail {
+
+class CartBar;
+class Toolbar;
+
+// The sale terminal of one visit of the sale page: where it sells from (branch, warehouse,
+// register), the catalog of that warehouse with its search and category, and the cart beside
+// it on wide screens or behind a bar on narrow ones. A company switch makes a new one.
+class Terminal : public QWidget {
+    Q_OBJECT
+public:
+    Terminal(PosSetup setup, state::Container& container, QWidget* parent = nullptr);
+    ~Terminal() override;
+
+    // A reloaded setup of the same company: the choices made stay.
+    void setSetup(PosSetup setup);
+
+    const PosSetup& setup() const { return _setup; }
+    qint64 branchId() const { return _branchId; }
+    qint64 warehouseId() const { return _warehouseId; }
+    std::optional<qint64> registerId() const { return _registerId; }
+    const QString& search() const { return _search; }
+    const QString& category() const { return _category; }
+    const std::optional<std::vector<Product>>& serverResults() const { return _serverResults; }
+    bool wide() const { return _wide; }
+    // Whether the register prompt stands in for the catalog and the cart.
+    bool registerClosed() const;
+
+    Toolbar* toolbar() const { return _toolbar; }
+    // Null until the warehouse's catalog first arrives.
+    Catalog* catalog() const { return _grid; }
+    AsyncView<PosCatalog>* catalogView() const { return _catalogView; }
+    OpenCashPrompt* registerPrompt() const { return _prompt; }
+    CartBar* cartBar() const { return _cartBar; }
+    QWidget* cartColumn() const { return _cartColumn; }
+
+    // Wide from 760 × 480 on: catalog and cart side by side.
+    static bool isWide(QSize size);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _show(const View& view);
+    void _render();
+    void _watchCatalog();
+    void _catalogArrived(const PosCatalog& catalog);
+    void _layOut();
+
+    std::optional<qint64> _registerFor(qint64 branchId) const;
+    void _branchChosen(qint64 id);
+    void _warehouseChosen(qint64 id);
+    void _registerChosen(qint64 id);
+    void _categoryChosen(const QString& value);
+    void _searchChanged(const QString& text);
+    void _searchServer(const QString& text);
+    void _searchNow();
+    QCoro::Task<void> _askServer(QString text, int request, qint64 warehouseId);
+
+    QCoro::Task<AddOutcome> _add(Product product, bool quiet = false);
+    QCoro::Task<void> _addByCode(QString code);
+    QCoro::Task<std::optional<Product>> _findByCode(QString code);
+    void _notInCatalog(const QString& code);
+    void _keepScannerFocus(QWidget* now);
+
+    state::Container& _container;
+    PosSetup _setup;
+    View _view;
+    qint64 _branchId = 0;
+    qint64 _warehouseId = 0;
+    std::optional<qint64> _registerId;
+    QString _search;
+    QString _category = allCategories;
+    std::optional<std::vector<Product>> _serverResults;
+    std::optional<QString> _serverResultsFor;
+    int _searchRequest = 0;
+    QTimer* _searchTimer = nullptr;
+    QString _pendingSearch;
+    bool _wide = false;
+    // The loaded catalog of the chosen warehouse.
+    std::optional<PosCatalog> _catalog;
+    QStringList _categories;
+
+    Toolbar* _toolbar = nullptr;
+    QWidget* _catalogHost = nullptr;
+    QPointer<AsyncView<PosCatalog>> _catalogView;
+    QPointer<Catalog> _grid;
+    OpenCashPrompt* _prompt = nullptr;
+    CartBar* _cartBar = nullptr;
+    QWidget* _cartBarBox = nullptr;
+    QWidget* _divider = nullptr;
+    QWidget* _cartColumn = nullptr;
+    QMetaObject::Connection _focusWatch;
+};
+
+} // namespace detail
+
+} // namespace pos_screen
