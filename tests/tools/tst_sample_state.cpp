@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "support/raw_request.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -25,33 +27,13 @@
 
 namespace {
 
-struct Reply {
-    int status = 0;
-    json::Value body;
-};
-
-using Headers = QList<std::pair<QByteArray, QByteArray>>;
+using Reply = support::RawReply;
+using Headers = support::RawHeaders;
 
 QCoro::Task<Reply> send(QNetworkAccessManager* manager, QString method, QUrl url, json::Value body,
                         Headers headers) {
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "application/json");
-    for (const auto& [name, value] : headers)
-        request.setRawHeader(name, value);
-    QByteArray data;
-    if (!body.is_null()) {
-        data = QByteArray::fromStdString(body.dump());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    }
-    QNetworkReply* reply = manager->sendCustomRequest(request, method.toLatin1(), data);
-    co_await reply;
-    reply->deleteLater();
-    Reply out;
-    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray answer = reply->readAll();
-    out.body =
-        json::Value::parse(answer.constData(), answer.constData() + answer.size(), nullptr, false);
-    co_return out;
+    return support::sendRaw(manager, std::move(method), std::move(url), std::move(body),
+                            std::move(headers));
 }
 
 Headers bearer(const std::string& token) {
