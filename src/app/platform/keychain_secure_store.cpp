@@ -1,22 +1,91 @@
 #include "platform/keychain_secure_store.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
-// Starts the job and waits for its end. Gives false on time-out; the job is then left to delete
-// itself, because the keyring may still call back into it later.
-QCoro::Task<bool> finishes(QKeychain::Job* job, std::chrono::milliseconds timeout) {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    // Connected before the start, so the end cannot be missed.
-    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
-    job->start();
-    const auto ended = co_await std::move(finished);
-    if (!ended)
-        job->setAutoDelete(true);
-    co_return ended.has_value();
+// The keyring's library loads itself, agrees on a key and talks to the Secret Service where its
+// job lives: on this thread, not the UI thread. It belongs to the application object and is
+// joined with it.
+class KeyringThread : public QThread {
+public:
+    explicit KeyringThread(QObject* owner) : QThread(owner) {
+        setObjectName(QStringLiteral("keyring"));
+        start();
+    }
+    ~KeyringThread() override {
+        quit();
+        wait();
+    }
+};
+
+// Lives on the keyring thread; jobs are made through it.
+QObject* keyringContext() {
+    static QPointer<QObject> context;
+    if (!context) {
+        auto* thread = new KeyringThread(QCoreApplication::instance());
+        context = new QObject;
+        context->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
+    }
+    return context;
+}
+
+struct Outcome {
+    bool ended = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+};
+
+// Makes the job on the keyring thread, starts it and gives how it ended. One that has not ended
+// within `timeout` is left to delete itself, because the keyring may still call back into it.
+QFuture<Outcome> run(std::function<QKeychain::Job*()> make, std::chrono::milliseconds timeout) {
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    promise->start();
+    QFuture<Outcome> future = promise->future();
+    QMetaObject::invokeMethod(keyringContext(), [make = std::move(make), promise, timeout] {
+        QKeychain::Job* job = make();
+        job->setAutoDelete(false);
+        job->setInsecureFallback(false);
+        auto settled = std::make_shared<bool>(false);
+        QObject::connect(job, &QKeychain::Job::finished, job,
+                         [promise, settled](QKeychain::Job* ended) {
+                             if (std::exchange(*settled, true))
+                                 return;
+                             Outcome outcome{true, ended->error(), ended->errorString(), {}};
+                             if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(ended))
+                                 outcome.text = read->textData();
+                             ended->deleteLater();
+                             promise->addResult(std::move(outcome));
+                             promise->finish();
+                         });
+        QTimer::singleShot(timeout, job, [job, promise, settled] {
+            if (std::exchange(*settled, true))
+                return;
+            job->setAutoDelete(true);
+            promise->addResult(Outcome{});
+            promise->finish();
+        });
+        job->start();
+    });
+    return future;
+}
+
+template <class Job> Job* newJob(const QString& service, const QString& key) {
+    auto* job = new Job(service);
+    job->setKey(key);
+    return job;
 }
 
 [[noreturn]] void fail(const char* action, const QString& key, const QString& reason) {
@@ -35,38 +104,45 @@ KeychainSecureStore::KeychainSecureStore(QString service, std::chrono::milliseco
     : _service(std::move(service)), _timeout(timeout) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key) {
-    auto* job = new QKeychain::ReadPasswordJob(_service);
-    job->setKey(key);
-    if (!co_await finishes(job, _timeout))
+    auto make = [service = _service, key]() -> QKeychain::Job* {
+        return newJob<QKeychain::ReadPasswordJob>(service, key);
+    };
+    const QFuture<Outcome> reading = run(std::move(make), _timeout);
+    const Outcome outcome = co_await reading;
+    if (!outcome.ended)
         fail("read", key, timedOut());
-    job->deleteLater();
-    switch (job->error()) {
+    switch (outcome.error) {
     case QKeychain::NoError:
-        co_return job->textData();
+        co_return outcome.text;
     case QKeychain::EntryNotFound:
         co_return std::nullopt;
     default:
-        fail("read", key, job->errorString());
+        fail("read", key, outcome.errorString);
     }
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value) {
-    auto* job = new QKeychain::WritePasswordJob(_service);
-    job->setKey(key);
-    job->setTextData(value);
-    if (!co_await finishes(job, _timeout))
+    auto make = [service = _service, key, value]() -> QKeychain::Job* {
+        auto* job = newJob<QKeychain::WritePasswordJob>(service, key);
+        job->setTextData(value);
+        return job;
+    };
+    const QFuture<Outcome> writing = run(std::move(make), _timeout);
+    const Outcome outcome = co_await writing;
+    if (!outcome.ended)
         fail("write", key, timedOut());
-    job->deleteLater();
-    if (job->error() != QKeychain::NoError)
-        fail("write", key, job->errorString());
+    if (outcome.error != QKeychain::NoError)
+        fail("write", key, outcome.errorString);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key) {
-    auto* job = new QKeychain::DeletePasswordJob(_service);
-    job->setKey(key);
-    if (!co_await finishes(job, _timeout))
+    auto make = [service = _service, key]() -> QKeychain::Job* {
+        return newJob<QKeychain::DeletePasswordJob>(service, key);
+    };
+    const QFuture<Outcome> removing = run(std::move(make), _timeout);
+    const Outcome outcome = co_await removing;
+    if (!outcome.ended)
         fail("remove", key, timedOut());
-    job->deleteLater();
-    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
-        fail("remove", key, job->errorString());
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        fail("remove", key, outcome.errorString);
 }
