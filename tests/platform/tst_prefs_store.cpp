@@ -125,6 +125,63 @@ private slots:
         QCOMPARE(store->keys(), left);
     }
 
+    // Rows under the prefix come after the store opened; what changed meanwhile is newer.
+    void rowsReadLaterNeverUndoAChangeMadeBefore_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("after"); // key=value of every row once all is read
+        const QStringList file{"cache:1:/a?=old", "cache:2:/b?=old", "cache:owner=ana",
+                               "theme_mode=dark"};
+        QTest::newRow("nothing") << "" << file;
+        QTest::newRow("a row set") << "set"
+                                   << QStringList{"cache:1:/a?=new", "cache:2:/b?=old",
+                                                  "cache:owner=ana", "theme_mode=dark"};
+        QTest::newRow("a row removed")
+            << "remove" << QStringList{"cache:2:/b?=old", "cache:owner=ana", "theme_mode=dark"};
+        QTest::newRow("the prefix removed") << "prefix" << QStringList{"theme_mode=dark"};
+        QTest::newRow("a prefix not matching") << "other prefix"
+                                               << QStringList{"cache:1:/a?=old", "cache:2:/b?=old",
+                                                              "cache:owner=ana", "theme_mode=dark"};
+    }
+    void rowsReadLaterNeverUndoAChangeMadeBefore() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, after);
+        {
+            AWAIT(store, PreferencesStore::open(path()));
+            for (const char* row :
+                 {"cache:1:/a?=old", "cache:2:/b?=old", "cache:owner=ana", "theme_mode=dark"}) {
+                const QStringList parts = QString::fromUtf8(row).split('=');
+                AWAIT_VOID(store->setString(parts[0], parts[1]));
+            }
+        }
+        AWAIT(store, PreferencesStore::open(path(), QStringLiteral("cache:")));
+        // What the first page needs is there at once; the rest is not yet.
+        QCOMPARE(store->getString("theme_mode"), QStringLiteral("dark"));
+        QCOMPARE(store->getString("cache:owner"), std::nullopt);
+        std::optional<QCoro::Task<void>> writing;
+        if (change == "set")
+            writing = store->setString("cache:1:/a?", "new");
+        else if (change == "remove")
+            writing = store->remove("cache:1:/a?");
+        else if (change == "prefix")
+            writing = store->removeWithPrefix("cache:");
+        else if (change == "other prefix")
+            writing = store->removeWithPrefix("cache:9");
+        AWAIT_VOID(store->allRead());
+        if (writing)
+            AWAIT_VOID(std::move(*writing));
+        const auto rows = [&store] {
+            QStringList all;
+            for (const QString& key : store->keys())
+                all << key + '=' + store->getString(key).value_or(QString());
+            return all;
+        };
+        QCOMPARE(rows(), after);
+        // The file says the same.
+        AWAIT(again, PreferencesStore::open(path()));
+        store = again;
+        QCOMPARE(rows(), after);
+    }
+
     // Names, phones and roles of people stand in the read cache.
     void keepsItsFolderAndFilesToTheUser_data() {
         QTest::addColumn<bool>("existing"); // an older version left them open to others

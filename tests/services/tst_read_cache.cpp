@@ -80,7 +80,9 @@ private slots:
         QVERIFY(server->start());
         holder = std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>());
         QVERIFY(selectCompany(1));
-        auto opened = support::awaitOrFail(PreferencesStore::open(path()), __FILE__, __LINE__);
+        // As the program opens it: the answers are read after the store opened.
+        auto opened = support::awaitOrFail(PreferencesStore::open(path(), read_cache::keyPrefix()),
+                                           __FILE__, __LINE__);
         QVERIFY(opened);
         store = *opened;
         ApiClient::Options options;
@@ -199,6 +201,28 @@ private slots:
 
         AWAIT(offline, get("/branches", query));
         QCOMPARE(dump(offline), served);
+    }
+
+    // The answers and their owner come from the file after the store opened: the owner signing
+    // in again at once keeps them, and a read at once finds them.
+    void rightAfterAStartTheAnswersAreTheOwnersStill() {
+        server->once("GET", "/branches", Answer::json(200, parse("[{\"id\":4}]")));
+        server->on("GET", "/branches", Answer::dropped());
+        AWAIT_VOID(read_cache::claimReadCache(store, "dueno"));
+        AWAIT(online, get("/branches"));
+        container.reset();
+        store.reset();
+        AWAIT(reopened, PreferencesStore::open(path(), read_cache::keyPrefix()));
+        store = reopened;
+        container = std::make_unique<state::Container>(std::vector<state::Override>{
+            session::sessionHolderProvider.overrideWithValue(holder),
+            preferences::preferencesProvider.overrideWithValue(store),
+            session::apiClientProvider.overrideWithValue(client),
+        });
+        QCOMPARE(store->getString("cache:owner"), std::nullopt);
+        AWAIT_VOID(read_cache::claimReadCache(store, "dueno"));
+        AWAIT(offline, get("/branches"));
+        QCOMPARE(dump(offline), QByteArray("[{\"id\":4}]"));
     }
 
     void offlineWithoutAnEntryPassesTheOfflineError() {

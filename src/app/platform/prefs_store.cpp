@@ -1,11 +1,15 @@
 #include "platform/prefs_store.h"
 
+#include "platform/async/detach.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -55,9 +59,11 @@ void makePrivateFolder(const QString& folder) {
         keepPrivate(own, privateFolder);
 }
 
+using Rows = QMap<QString, QString>;
+
 struct Opened {
     sqlite3* db = nullptr;
-    QMap<QString, QString> rows;
+    Rows rows;
     QString error; // null when the database opened
 };
 
@@ -82,19 +88,31 @@ bool bindText(sqlite3_stmt* statement, int index, const QString& text) {
                              SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-QString readAll(sqlite3* db, QMap<QString, QString>& rows) {
+QString prepare(sqlite3* db) {
     char* message = nullptr;
     const char* setup = "PRAGMA journal_mode=WAL;"
                         "CREATE TABLE IF NOT EXISTS preferences ("
                         "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString error = QString::fromUtf8(message ? message : "unknown error");
-        sqlite3_free(message);
-        return error;
-    }
+    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) == SQLITE_OK)
+        return {};
+    const QString error = QString::fromUtf8(message ? message : "unknown error");
+    sqlite3_free(message);
+    return error;
+}
+
+enum class Part { all, without, only };
+
+// The rows of `part`: every row, those whose key does not begin with `prefix`, or only those.
+QString readRows(sqlite3* db, Part part, const QString& prefix, Rows& rows) {
+    // instr, not LIKE: "_" and "%" in a prefix stand for themselves.
+    const char* sql = part == Part::all       ? "SELECT key, value FROM preferences"
+                      : part == Part::without ? "SELECT key, value FROM preferences "
+                                                "WHERE instr(key, ?1) <> 1"
+                                              : "SELECT key, value FROM preferences "
+                                                "WHERE instr(key, ?1) = 1";
     Statement select;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &select.handle, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql, -1, &select.handle, nullptr) != SQLITE_OK ||
+        (part != Part::all && !bindText(select.handle, 1, prefix)))
         return errorOf(db);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(select.handle)) == SQLITE_ROW)
@@ -102,7 +120,7 @@ QString readAll(sqlite3* db, QMap<QString, QString>& rows) {
     return step == SQLITE_DONE ? QString() : errorOf(db);
 }
 
-Opened openDatabase(QString path) {
+Opened openDatabase(QString path, QString later) {
     Opened opened;
     makePrivateDatabase(path);
     sqlite3* db = nullptr;
@@ -110,7 +128,10 @@ Opened openDatabase(QString path) {
                         nullptr) == SQLITE_OK) {
         // Another instance of the program may hold the file for a moment.
         sqlite3_busy_timeout(db, 2000);
-        opened.error = readAll(db, opened.rows);
+        opened.error = prepare(db);
+        if (opened.error.isNull())
+            opened.error =
+                readRows(db, later.isEmpty() ? Part::all : Part::without, later, opened.rows);
     } else {
         opened.error = db ? errorOf(db) : QStringLiteral("out of memory");
     }
@@ -123,6 +144,14 @@ Opened openDatabase(QString path) {
         opened.rows.clear();
     }
     return opened;
+}
+
+// What cannot be read later is as if it were not there: those rows are only remembered answers.
+Rows readLater(sqlite3* db, QString prefix) {
+    Rows rows;
+    if (!readRows(db, Part::only, prefix, rows).isNull())
+        rows.clear();
+    return rows;
 }
 
 // Stores `value` under `key`, or deletes the key when there is no value. Gives the error text,
@@ -166,15 +195,51 @@ PreferencesStore::~PreferencesStore() {
     sqlite3_close(_db);
 }
 
-QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString path) {
+QCoro::Task<std::shared_ptr<PreferencesStore>> PreferencesStore::open(QString path,
+                                                                      QString readLater) {
     std::shared_ptr<PreferencesStore> store(new PreferencesStore());
-    const QFuture<Opened> opening = QtConcurrent::run(&store->_worker, &openDatabase, path);
+    const QFuture<Opened> opening =
+        QtConcurrent::run(&store->_worker, &openDatabase, path, readLater);
     Opened opened = co_await opening;
     if (!opened.error.isNull())
         throw PreferencesStoreError(opened.error.toStdString());
     store->_db = opened.db;
     store->_values = std::move(opened.rows);
+    if (!readLater.isEmpty()) {
+        // Queued before any write, so it reads the file as it was opened.
+        store->_laterPrefix = readLater;
+        store->_later = QtConcurrent::run(&store->_worker, &::readLater, store->_db, readLater);
+        store->_laterMerged = false;
+        async::detach(store->allRead(), "reading the preferences read later");
+    }
     co_return store;
+}
+
+QCoro::Task<void> PreferencesStore::allRead() {
+    if (_laterMerged)
+        co_return;
+    const std::shared_ptr<PreferencesStore> self = shared_from_this();
+    const QFuture<Rows> later = _later;
+    const Rows rows = co_await later;
+    if (_laterMerged)
+        co_return;
+    _laterMerged = true;
+    // What changed since the store opened is newer than the file's rows.
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        const QString& key = row.key();
+        const bool removed =
+            std::any_of(_removedPrefixes.cbegin(), _removedPrefixes.cend(),
+                        [&key](const QString& prefix) { return key.startsWith(prefix); });
+        if (!removed && !_changedKeys.contains(key))
+            _values.insert(key, row.value());
+    }
+    _changedKeys.clear();
+    _removedPrefixes.clear();
+}
+
+void PreferencesStore::_changed(const QString& key) {
+    if (!_laterMerged && key.startsWith(_laterPrefix))
+        _changedKeys.insert(key);
 }
 
 QString PreferencesStore::defaultPath() {
@@ -203,6 +268,7 @@ QStringList PreferencesStore::keys() const {
 
 // Past the await these touch nothing of the store: its owner may have let it go meanwhile.
 QCoro::Task<void> PreferencesStore::setString(QString key, QString value) {
+    _changed(key);
     _values.insert(key, value);
     const QFuture<QString> writing = QtConcurrent::run(&_worker, &writeRow, _db, key, value);
     const QString error = co_await writing;
@@ -215,6 +281,7 @@ QCoro::Task<void> PreferencesStore::setInt(QString key, qint64 value) {
 }
 
 QCoro::Task<void> PreferencesStore::remove(QString key) {
+    _changed(key);
     _values.remove(key);
     const QFuture<QString> writing =
         QtConcurrent::run(&_worker, &writeRow, _db, key, std::optional<QString>());
@@ -224,6 +291,8 @@ QCoro::Task<void> PreferencesStore::remove(QString key) {
 }
 
 QCoro::Task<void> PreferencesStore::removeWithPrefix(QString prefix) {
+    if (!_laterMerged)
+        _removedPrefixes.append(prefix);
     for (auto entry = _values.begin(); entry != _values.end();) {
         if (entry.key().startsWith(prefix))
             entry = _values.erase(entry);

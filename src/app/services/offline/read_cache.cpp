@@ -14,9 +14,13 @@
 
 namespace read_cache {
 
+QString keyPrefix() {
+    return QStringLiteral("cache:");
+}
+
 namespace {
 
-const QString prefix = QStringLiteral("cache:");
+const QString prefix = keyPrefix();
 // Under the prefix, so that forgetting the answers forgets their owner in the same statement; no
 // answer's key names a company "owner".
 const QString ownerKey = prefix + QStringLiteral("owner");
@@ -63,6 +67,7 @@ QCoro::Task<json::Value> cachedGet(state::Ref ref, QString path, std::optional<j
     const std::shared_ptr<PreferencesStore> store = ref.read(preferences::preferencesProvider);
     const std::shared_ptr<ApiClient> client = ref.read(session::apiClientProvider);
     const QString key = _key(holder->organizationId(), path, query);
+    co_await store->allRead();
     const std::optional<QString> owner = store->getString(ownerKey);
 
     json::Value answer;
@@ -108,6 +113,7 @@ QCoro::Task<void> clearReadCache(state::Ref ref) {
 }
 
 QCoro::Task<void> claimReadCache(std::shared_ptr<PreferencesStore> store, QString user) {
+    co_await store->allRead();
     if (store->getString(ownerKey) == user)
         co_return;
     // The owner goes with the answers: should the file keep them, the next sign-in tries again.

@@ -15,6 +15,10 @@
 // when the server cannot be reached. The answers belong to the user who signed in last.
 namespace read_cache {
 
+// Every key the cache keeps begins with it: the preference store may read those rows after it
+// opens, since nothing before the first page needs them.
+QString keyPrefix();
+
 // The answer of ApiClient::get, remembered under the selected company. Offline, the remembered
 // answer is served instead; without one the offline ApiException passes on. An error answer of
 // the server never falls back.
