@@ -3,18 +3,22 @@
 #include "core/app_config.h"
 #include "core/licenses.h"
 #include "entry/norvik_app.h"
+#include "entry/warm_up.h"
 #include "platform/async/detach.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/prefs_store.h"
 #include "platform/state/state.h"
+#include "services/offline/read_cache.h"
 #include "services/session/session_holder.h"
 #include "services/session/session_providers.h"
 #include "style/fonts.h"
+#include "style/theme/theme_mode.h"
 #include "widgets/brand/brand_loader.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -101,10 +105,9 @@ QCoro::Task<void> startUp(QPointer<QWidget> window, QFuture<void> fontsRead) {
     licenses::addBundledFonts();
     const QFuture<void> logo = BrandLoader::precache();
     // The preference file is read on its worker while the keyring answers.
-    auto opening = PreferencesStore::open(PreferencesStore::defaultPath());
+    auto opening = PreferencesStore::open(PreferencesStore::defaultPath(), read_cache::keyPrefix());
     // A damaged keyring gives an empty holder: the program starts signed out.
     auto loading = SessionHolder::load(std::make_shared<KeychainSecureStore>());
-    const auto holder = co_await std::move(loading);
     std::shared_ptr<PreferencesStore> preferences;
     QString failure;
     try {
@@ -112,6 +115,19 @@ QCoro::Task<void> startUp(QPointer<QWidget> window, QFuture<void> fontsRead) {
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
+    co_await fontsRead;
+    // The keyring answers on a thread of its own, more slowly than the file: the UI thread
+    // readies the first page meanwhile, and stops as soon as it has answered.
+    if (preferences) {
+        for (const auto& step : startup::warmUpSteps(theme::storedThemeMode(*preferences))) {
+            if (loading.isReady() || !window)
+                break;
+            step();
+            auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await std::move(pause);
+        }
+    }
+    const auto holder = co_await std::move(loading);
     if (!window)
         co_return;
     if (!preferences) {
@@ -119,7 +135,6 @@ QCoro::Task<void> startUp(QPointer<QWidget> window, QFuture<void> fontsRead) {
         co_return;
     }
     co_await waitAtMost(logo, std::chrono::seconds(1));
-    co_await fontsRead;
     if (!window)
         co_return;
     AppConfig::setPreferenceReader(

@@ -17,41 +17,15 @@
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/sheets/adaptive_modals.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QVBoxLayout>
-
-namespace {
-
-// Qt 6.4 cannot ask the system for its colour scheme; the platform's own palette, read before
-// our theme replaces it, tells a dark desktop apart.
-bool systemIsDark() {
-    static const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-    return dark;
-}
-
-theme::Brightness brightnessFor(ThemeMode mode) {
-    switch (mode) {
-    case ThemeMode::light:
-        return theme::Brightness::light;
-    case ThemeMode::dark:
-        return theme::Brightness::dark;
-    case ThemeMode::system:
-        break;
-    }
-    return systemIsDark() ? theme::Brightness::dark : theme::Brightness::light;
-}
-
-} // namespace
 
 NorvikApp::NorvikApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("NorvikApp"));
-    systemIsDark();
 
     // Before the first page is built: a page made under no theme keeps the fallback font and
     // the toolkit's sizes of its fields.
     state::watch(this, theme::themeModeProvider, [this](ThemeMode mode) {
-        const theme::Brightness brightness = brightnessFor(mode);
+        const theme::Brightness brightness = theme::brightnessFor(mode);
         // The first theme is simply applied; later changes blend over a short fade.
         if (_brightness && *_brightness != brightness)
             ThemeFade::start(this);
