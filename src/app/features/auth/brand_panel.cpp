@@ -4,6 +4,7 @@
 #include "style/fonts.h"
 #include "style/icons.h"
 #include "style/reduced_motion.h"
+#include "style/theme/box_blur.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
@@ -65,47 +66,6 @@ QEasingCurve cubic(qreal x1, qreal y1, qreal x2, qreal y2) {
     return curve;
 }
 
-// Three running-sum box passes per direction come close to a Gaussian of that sigma.
-void blur(QImage& image, qreal sigma) {
-    const int radius = qRound(sigma * 0.87);
-    if (radius <= 0)
-        return;
-    const int w = image.width();
-    const int h = image.height();
-    const int window = 2 * radius + 1;
-    std::vector<quint32> line(qMax(w, h));
-    for (int pass = 0; pass < 6; ++pass) {
-        const bool horizontal = pass % 2 == 0;
-        const int lines = horizontal ? h : w;
-        const int length = horizontal ? w : h;
-        for (int l = 0; l < lines; ++l) {
-            auto at = [&](int i) -> quint32& {
-                return horizontal ? reinterpret_cast<quint32*>(image.scanLine(l))[i]
-                                  : reinterpret_cast<quint32*>(image.scanLine(i))[l];
-            };
-            for (int i = 0; i < length; ++i)
-                line[i] = at(i);
-            std::array<int, 4> sum{};
-            const auto add = [&](quint32 pixel, int sign) {
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += sign * int((pixel >> (8 * c)) & 0xFF);
-            };
-            for (int i = 0; i <= radius && i < length; ++i)
-                add(line[i], 1);
-            for (int i = 0; i < length; ++i) {
-                quint32 out = 0;
-                for (int c = 0; c < 4; ++c)
-                    out |= quint32(sum[c] / window) << (8 * c);
-                at(i) = out;
-                if (i - radius >= 0)
-                    add(line[i - radius], -1);
-                if (i + radius + 1 < length)
-                    add(line[i + radius + 1], 1);
-            }
-        }
-    }
-}
-
 // A block's entrance: it fades in, rises into place and comes into focus.
 class AppearEffect : public QGraphicsEffect {
 public:
@@ -138,7 +98,7 @@ protected:
             return;
         const qreal dpr = source.devicePixelRatio();
         QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        blur(image, blurSigma * (1 - _progress) * dpr);
+        theme::boxBlur(image, qRound(blurSigma * (1 - _progress) * dpr * 0.87));
         painter->save();
         painter->setWorldTransform(QTransform());
         painter->setOpacity(painter->opacity() * _progress);

@@ -1,5 +1,7 @@
 #include "style/theme/box_shadow.h"
 
+#include "style/theme/box_blur.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -15,36 +17,6 @@ namespace {
 // The blur radius is read the way style sheets of the web read it: sigma = radius / 2.
 qreal sigmaOf(qreal blurRadius) {
     return blurRadius / 2;
-}
-
-// One pass of a running-sum box blur over the rows (or, transposed, the columns) of an 8-bit
-// alpha image.
-void boxBlur(QImage& image, int radius, bool horizontal) {
-    if (radius <= 0)
-        return;
-    const int w = image.width();
-    const int h = image.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
-    std::vector<int> line(length);
-    const int window = 2 * radius + 1;
-    for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> uchar& {
-            return horizontal ? image.scanLine(l)[i] : image.scanLine(i)[l];
-        };
-        for (int i = 0; i < length; ++i)
-            line[i] = at(i);
-        int sum = 0;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? line[i] : 0;
-        for (int i = 0; i < length; ++i) {
-            at(i) = uchar(sum / window);
-            const int out = i - radius;
-            const int in = i + radius + 1;
-            sum -= (out >= 0) ? line[out] : 0;
-            sum += (in < length) ? line[in] : 0;
-        }
-    }
 }
 
 QImage blurredBox(QSize box, qreal radius, qreal sigma, qreal dpr, const QColor& color) {
@@ -64,10 +36,7 @@ QImage blurredBox(QSize box, qreal radius, qreal sigma, qreal dpr, const QColor&
     }
     // Three box passes come close to a Gaussian of the same sigma.
     const int boxRadius = qMax(0, qRound(sigma * dpr * 0.87));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(mask, boxRadius, true);
-        boxBlur(mask, boxRadius, false);
-    }
+    boxBlur(mask, boxRadius);
     QImage shadow(mask.size(), QImage::Format_ARGB32_Premultiplied);
     shadow.fill(color);
     {
