@@ -2,6 +2,7 @@
 
 #include "amounts.h"
 #include "dice.h"
+#include "pictures.h"
 #include "store.h"
 
 #include <QString>
@@ -524,10 +525,6 @@ int checkDigit(std::string_view digits) {
     return (10 - sum % 10) % 10;
 }
 
-std::string picturePath(long long productId) {
-    return "/pictures/products/" + std::to_string(productId) + ".png";
-}
-
 void addTo(Store& store) {
     const Json* company = nullptr;
     for (const Json* org : store.rows("organizations"))
@@ -648,7 +645,7 @@ void addTo(Store& store) {
                                {"description", nullptr},
                                {"kind", "PRODUCT"},
                                {"brand", *made.brand ? Json(made.brand) : Json()},
-                               {"image_url", dice.chance(45) ? Json(picturePath(id)) : Json()},
+                               {"image_url", dice.chance(45) ? Json(pictures::pathOf(id)) : Json()},
                                {"cost", money(cost)},
                                {"price", money(price)},
                                {"price_bulk", money(bulk)},

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 class Store;
@@ -20,8 +19,5 @@ void addTo(Store& store);
 
 // The EAN-13 check digit of twelve digits.
 int checkDigit(std::string_view twelveDigits);
-
-// The path, on this server, of a product's made-up picture.
-std::string picturePath(long long productId);
 
 } // namespace made_up_catalog

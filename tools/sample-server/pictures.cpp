@@ -203,6 +203,10 @@ void chunk(QByteArray& file, const char* type, const QByteArray& data) {
 
 } // namespace
 
+std::string pathOf(long long productId) {
+    return "/pictures/products/" + std::to_string(productId) + ".png";
+}
+
 QByteArray png(int width, int height, const std::vector<std::uint8_t>& rgb) {
     QByteArray rows;
     rows.reserve(height * (1 + width * 3));

@@ -5,12 +5,16 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Product pictures that the server draws itself, so the demo needs no image files.
 namespace pictures {
 
 constexpr int side = 192;
+
+// Where this server answers a product's picture: "/pictures/products/<id>.png".
+std::string pathOf(long long productId);
 
 // A PNG of the product: a package shaped after its category, in its colours; the same bytes for
 // the same product on every run.

@@ -1,6 +1,5 @@
 #include "routes.h"
 
-#include "made_up_catalog.h"
 #include "pictures.h"
 #include "product_index.h"
 #include "sales.h"
@@ -230,7 +229,7 @@ Reply productPicture(const Store& store, const QString& name) {
     bool ok = false;
     const long long id = name.endsWith(QLatin1String(".png")) ? name.chopped(4).toLongLong(&ok) : 0;
     const Json* p = ok ? store.find("products", id) : nullptr;
-    if (!p || row::text(*p, "image_url") != made_up_catalog::picturePath(id))
+    if (!p || row::text(*p, "image_url") != pictures::pathOf(id))
         return failure(404, "No encontrado");
     const Json* category = store.find("categories", row::integer(*p, "category_id"));
     return Reply::ofFile(pictures::productPicture(*p, category), "image/png");
