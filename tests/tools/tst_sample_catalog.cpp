@@ -93,11 +93,12 @@ class TestSampleCatalog : public QObject {
         return reply && reply->status == 200 ? text(reply->body, "access_token") : std::string();
     }
 
-    // The product at `path` with every address of `base` cut out, since each server has its port.
+    // The text of an answer with `base` cut out of its addresses, since each server has its port.
     QString portless(const json::Value& value, const QString& base) {
         return dump(value).replace(base, QStringLiteral("<server>"));
     }
 
+    // The first made-up product, in the counter's order, that is `wanted`; null for none.
     const json::Value* madeUpWhere(const std::function<bool(const json::Value&)>& wanted) {
         for (const json::Value& p : everything)
             if (p["id"].get<qint64>() >= firstMadeUpId && wanted(p))
