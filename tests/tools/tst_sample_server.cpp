@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include "support/plain_text.h"
 #include "support/raw_request.h"
 
 #include <QtTest>
@@ -104,17 +105,6 @@ qint64 cents(const json::Value& amount) {
     const QString value =
         amount.is_string() ? QString::fromStdString(amount.get<std::string>()) : QString();
     return shape.match(value).hasMatch() ? qRound64(value.toDouble() * 100) : -1;
-}
-
-// Lower case without accents, as a user types a search.
-QString plain(const std::string& value) {
-    const QString decomposed =
-        QString::fromStdString(value).toLower().normalized(QString::NormalizationForm_D);
-    QString out;
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c;
-    return out;
 }
 
 QList<qint64> idsOf(const std::vector<json::Value>& sales) {
@@ -775,8 +765,10 @@ private slots:
             query.addQueryItem("to", to.toString(Qt::ISODate));
         const auto passes = [&](const json::Value& sale) {
             if (field == "search")
-                return plain(text(sale, "code")).contains(plain(value.toStdString())) ||
-                       plain(text(sale["customer"], "name")).contains(plain(value.toStdString()));
+                return support::plainText(text(sale, "code"))
+                           .contains(support::plainText(value.toStdString())) ||
+                       support::plainText(text(sale["customer"], "name"))
+                           .contains(support::plainText(value.toStdString()));
             if (field == "days")
                 return (!from.isValid() || businessDay(sale) >= from) &&
                        (!to.isValid() || businessDay(sale) <= to);
@@ -1251,20 +1243,19 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::newRow("the counter, first three")
             << "limit=3&enabled=true&sidx=pos_position&warehouse_id=1"
-            << "CAF-500 24, POL-001 30, AZU-KG 50.5" << 26;
+            << "CAF-500 24, POL-001 30, AZU-KG 50.5" << 5026;
         QTest::newRow("another warehouse")
             << "limit=3&enabled=true&sidx=pos_position&warehouse_id=3"
-            << "CAF-500 10, POL-001 12, AZU-KG 20" << 26;
-        QTest::newRow("none kept there counts 0") << "limit=2&search=quinua&warehouse_id=5"
+            << "CAF-500 10, POL-001 12, AZU-KG 20" << 5026;
+        QTest::newRow("none kept there counts 0") << "limit=2&search=qui-1k&warehouse_id=5"
                                                   << "QUI-1K 0" << 1;
         QTest::newRow("a service counts no stock") << "search=envio&warehouse_id=1"
                                                    << "ENV null" << 1;
         QTest::newRow("search without accents, by brand") << "search=brillo andino&sidx=name"
                                                           << "DET-1K 0, JAB-TOC 0, LAV-1L 0" << 3;
-        QTest::newRow("second page") << "limit=10&page=3&sidx=pos_position&warehouse_id=1"
-                                     << "CHO-ALP 8, GOR-LAN 12, CAL-ALG 30, TAZ-CER 2, LLA-ART 25, "
-                                        "ARM-REG null"
-                                     << 26;
+        QTest::newRow("a later page")
+            << "limit=5&page=5&sidx=pos_position&warehouse_id=1"
+            << "CHO-ALP 8, GOR-LAN 12, CAL-ALG 30, TAZ-CER 2, LLA-ART 25" << 5026;
     }
     void productsComeWithTheWarehousesStock() {
         QFETCH(QString, query);

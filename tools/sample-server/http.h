@@ -26,13 +26,18 @@ struct Request {
     QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
 };
 
-// What a handler answers; no body for 204.
+// What a handler answers: JSON, a file (a picture) or, for 204, nothing.
 struct Reply {
     int status = 200;
     std::optional<Json> body;
+    QByteArray file;
+    QByteArray fileType; // the file's Content-Type; empty when the answer is no file
 
-    static Reply json(int status, Json body) { return Reply{status, std::move(body)}; }
-    static Reply noContent() { return Reply{204, std::nullopt}; }
+    static Reply json(int status, Json body) { return Reply{status, std::move(body), {}, {}}; }
+    static Reply noContent() { return Reply{204, std::nullopt, {}, {}}; }
+    static Reply ofFile(QByteArray bytes, QByteArray type) {
+        return Reply{200, std::nullopt, std::move(bytes), std::move(type)};
+    }
 };
 
 // Every failure has one shape: {"statusCode", "error", "message"} and, for a rejected field,

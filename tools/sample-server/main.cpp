@@ -1,3 +1,5 @@
+#include "made_up_catalog.h"
+#include "product_index.h"
 #include "routes.h"
 #include "sales.h"
 #include "server.h"
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     std::optional<Store> store;
     try {
         store = Store::load(parser.value(dataOption));
+        made_up_catalog::addTo(*store);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sample-server: %s\n", e.what());
         return 1;
@@ -93,13 +96,15 @@ int main(int argc, char** argv) {
         sales->setOnChange(save);
     }
 
+    // After the last change that may move the store's rows.
+    const ProductIndex products(*store);
     SampleServer server(*store, tokens);
     server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
-    addPosRoutes(server, *store, *sales);
+    addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
-    addSearchRoutes(server, *store, *sales);
+    addSearchRoutes(server, *store, products, *sales);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

@@ -1,5 +1,7 @@
 #include "routes.h"
 
+#include "pictures.h"
+#include "product_index.h"
 #include "sales.h"
 #include "server.h"
 #include "store.h"
@@ -87,9 +89,17 @@ Json registerJson(const Store& store, SalesBook& sales, const Json& r) {
                  : Json()}};
 }
 
+// A picture of the server's own is named by its path; the answer gives the whole address.
+Json pictureUrl(const Json& p, const QString& base) {
+    const Json url = row::value(p, "image_url");
+    if (url.is_string() && url.get<std::string>().rfind('/', 0) == 0)
+        return base.toStdString() + url.get<std::string>();
+    return url;
+}
+
 // A product as the catalog pages answer it, with its stock in the warehouse asked for (null
 // for one that does not count stock).
-Json productJson(const Store& store, const Json& p, long long warehouseId) {
+Json productJson(const Store& store, const Json& p, long long warehouseId, const QString& base) {
     const long long orgId = row::integer(p, "organization_id");
     const Json* category = store.find("categories", row::integer(p, "category_id"), orgId);
     const Json* unit = store.find("units", row::integer(p, "unit_id"), orgId);
@@ -122,7 +132,7 @@ Json productJson(const Store& store, const Json& p, long long warehouseId) {
             {"description", row::value(p, "description")},
             {"kind", row::text(p, "kind", "PRODUCT")},
             {"brand", row::value(p, "brand")},
-            {"image_url", row::value(p, "image_url")},
+            {"image_url", pictureUrl(p, base)},
             {"cost", row::value(p, "cost")},
             {"price", row::value(p, "price")},
             {"price_bulk", row::value(p, "price_bulk")},
@@ -162,7 +172,8 @@ std::variant<long long, Reply> warehouseOf(const Store& store, const Caller& cal
     return id;
 }
 
-Reply productsPage(const Store& store, const Caller& caller, const QUrlQuery& query) {
+Reply productsPage(const Store& store, const ProductIndex& products, const Caller& caller,
+                   const QUrlQuery& query, const QString& base) {
     if (!caller.organization)
         return failure(403, "No perteneces a ninguna empresa.");
     const auto warehouse = warehouseOf(store, caller, query);
@@ -177,36 +188,21 @@ Reply productsPage(const Store& store, const Caller& caller, const QUrlQuery& qu
         return fieldFailure(400, "sord", "El orden debe ser ASC o DESC.");
     if (!enabled.isEmpty() && enabled != QLatin1String("true") && enabled != QLatin1String("false"))
         return fieldFailure(400, "enabled", "enabled es true o false.");
-    const QString needle = folded(item(query, "search"));
     const long long page = positiveOr(item(query, "page"), 1, 1'000'000);
     const long long limit = positiveOr(item(query, "limit"), 20, mostPerPage);
 
-    std::vector<const Json*> found;
-    for (const Json* p : store.rows("products", caller.organizationId())) {
-        const bool on = row::value(*p, "enabled") != false;
-        if (!enabled.isEmpty() && on != (enabled == QLatin1String("true")))
-            continue;
-        if (!needle.isEmpty() &&
-            !matches(needle, {row::text(*p, "name"), row::text(*p, "code"),
-                              row::text(*p, "barcode"), row::text(*p, "brand")}))
-            continue;
-        found.push_back(p);
-    }
-    const bool byName = sidx == QLatin1String("name");
-    std::stable_sort(found.begin(), found.end(), [byName](const Json* a, const Json* b) {
-        if (byName)
-            return folded(QString::fromStdString(row::text(*a, "name"))) <
-                   folded(QString::fromStdString(row::text(*b, "name")));
-        return std::pair(row::integer(*a, "pos_position"), row::id(*a)) <
-               std::pair(row::integer(*b, "pos_position"), row::id(*b));
-    });
+    std::vector<const Json*> found =
+        products.find(caller.organizationId(), folded(item(query, "search")),
+                      enabled.isEmpty() ? -1 : enabled == QLatin1String("true"));
+    if (sidx == QLatin1String("name"))
+        products.sortByName(found);
     if (sord == QLatin1String("DESC"))
         std::reverse(found.begin(), found.end());
 
     const long long total = static_cast<long long>(found.size());
     Json data = Json::array();
     for (long long i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
-        data.push_back(productJson(store, *found[size_t(i)], std::get<long long>(warehouse)));
+        data.push_back(productJson(store, *found[size_t(i)], std::get<long long>(warehouse), base));
     return Reply::json(200, {{"data", data},
                              {"total", total},
                              {"page", page},
@@ -214,28 +210,35 @@ Reply productsPage(const Store& store, const Caller& caller, const QUrlQuery& qu
 }
 
 // A scanned barcode, or a product code typed in any letter case.
-Reply productByCode(const Store& store, const Caller& caller, const Request& request) {
+Reply productByCode(const Store& store, const ProductIndex& products, const Caller& caller,
+                    const Request& request, const QString& base) {
     if (!caller.organization)
         return failure(403, "No perteneces a ninguna empresa.");
     const auto warehouse = warehouseOf(store, caller, request.query);
     if (const auto* refusal = std::get_if<Reply>(&warehouse))
         return *refusal;
     const QString code = QUrl::fromPercentEncoding(request.pathArgument.toUtf8());
-    for (const Json* p : store.rows("products", caller.organizationId())) {
-        if (row::value(*p, "enabled") == false)
-            continue;
-        const bool barcode = QString::fromStdString(row::text(*p, "barcode")) == code;
-        const bool own =
-            QString::fromStdString(row::text(*p, "code")).compare(code, Qt::CaseInsensitive) == 0;
-        if (!code.isEmpty() && (barcode || own))
-            return Reply::json(200, productJson(store, *p, std::get<long long>(warehouse)));
-    }
+    if (const Json* p = products.byCode(caller.organizationId(), code))
+        return Reply::json(200, productJson(store, *p, std::get<long long>(warehouse), base));
     return failure(404, "No hay un producto con ese código.");
+}
+
+// "<id>.png" of a product that has a picture of this server's; open to all, as picture
+// hosts are, since the client fetches pictures without its token.
+Reply productPicture(const Store& store, const QString& name) {
+    bool ok = false;
+    const long long id = name.endsWith(QLatin1String(".png")) ? name.chopped(4).toLongLong(&ok) : 0;
+    const Json* p = ok ? store.find("products", id) : nullptr;
+    if (!p || row::text(*p, "image_url") != pictures::pathOf(id))
+        return failure(404, "No encontrado");
+    const Json* category = store.find("categories", row::integer(*p, "category_id"));
+    return Reply::ofFile(pictures::productPicture(*p, category), "image/png");
 }
 
 } // namespace
 
-void addPosRoutes(SampleServer& server, const Store& store, SalesBook& sales) {
+void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
+                  SalesBook& sales) {
     server.add("GET", "/branches/select-data", [&store](const Request&, const Caller& caller) {
         return listOf(store, caller, "branches", [](const Json& b) -> Json {
             return {{"id", row::id(b)},
@@ -277,12 +280,17 @@ void addPosRoutes(SampleServer& server, const Store& store, SalesBook& sales) {
                       [&](const Json& r) { return registerJson(store, sales, r); });
     });
 
-    server.add("GET", "/products", [&store](const Request& request, const Caller& caller) {
-        return productsPage(store, caller, request.query);
-    });
+    server.add("GET", "/products",
+               [&store, &products, &server](const Request& request, const Caller& caller) {
+                   return productsPage(store, products, caller, request.query, server.baseUrl());
+               });
 
     server.add("GET", "/products/by-barcode/{id}",
-               [&store](const Request& request, const Caller& caller) {
-                   return productByCode(store, caller, request);
+               [&store, &products, &server](const Request& request, const Caller& caller) {
+                   return productByCode(store, products, caller, request, server.baseUrl());
                });
+
+    server.addPublic("GET", "/pictures/products/{id}", [&store](const Request& request) {
+        return productPicture(store, request.pathArgument);
+    });
 }

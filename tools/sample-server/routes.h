@@ -1,5 +1,6 @@
 #pragma once
 
+class ProductIndex;
 class SalesBook;
 class SampleServer;
 class Store;
@@ -8,6 +9,8 @@ class Tokens;
 // Each area registers its own endpoints.
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addMeRoutes(SampleServer& server, Store& store);
-void addPosRoutes(SampleServer& server, const Store& store, SalesBook& sales);
+void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
+                  SalesBook& sales);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
-void addSearchRoutes(SampleServer& server, const Store& store, const SalesBook& sales);
+void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
+                     const SalesBook& sales);

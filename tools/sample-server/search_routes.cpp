@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "product_index.h"
 #include "sales.h"
 #include "server.h"
 #include "store.h"
@@ -61,11 +62,9 @@ template <typename Rows, typename HitOf> void collect(Json& hits, const Rows& ro
     }
 }
 
-std::optional<Json> product(const Json& p, const QString& needle) {
+// One of the products the index found.
+std::optional<Json> product(const Json& p) {
     const std::string name = row::text(p, "name");
-    if (!matches(needle,
-                 {name, row::text(p, "code"), row::text(p, "barcode"), row::text(p, "brand")}))
-        return std::nullopt;
     const QByteArray query = QUrl::toPercentEncoding(QString::fromStdString(name));
     return hit("product", name, joined({row::text(p, "code"), row::text(p, "brand")}),
                row::text(p, "kind") == "SERVICE" ? "Servicio" : "", row::value(p, "price"),
@@ -115,28 +114,30 @@ std::optional<Json> branch(const Json& b, const QString& needle) {
 
 } // namespace
 
-void addSearchRoutes(SampleServer& server, const Store& store, const SalesBook& book) {
-    server.add("GET", "/search", [&store, &book](const Request& request, const Caller& caller) {
-        if (!caller.organization)
-            return failure(403, "No perteneces a ninguna empresa.");
-        const QString needle =
-            folded(request.query.queryItemValue("q", QUrl::FullyDecoded).trimmed());
-        Json hits = Json::array();
-        if (needle.size() >= shortestQuery) {
-            const long long org = caller.organizationId();
-            collect(hits, store.rows("products", org),
-                    [&](const Json* p) { return product(*p, needle); });
-            collect(hits, store.rows("customers", org),
-                    [&](const Json* c) { return customer(*c, needle); });
-            collect(hits, book.booked(caller), [&](const Json* s) { return sale(*s, needle); });
-            if (seesStaffPages(caller)) {
-                collect(hits, store.rows("users"), [&](const Json* u) {
-                    return member(*u, store.membership(*u, org), needle);
-                });
-                collect(hits, store.rows("branches", org),
-                        [&](const Json* b) { return branch(*b, needle); });
+void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
+                     const SalesBook& book) {
+    server.add(
+        "GET", "/search", [&store, &products, &book](const Request& request, const Caller& caller) {
+            if (!caller.organization)
+                return failure(403, "No perteneces a ninguna empresa.");
+            const QString needle =
+                folded(request.query.queryItemValue("q", QUrl::FullyDecoded).trimmed());
+            Json hits = Json::array();
+            if (needle.size() >= shortestQuery) {
+                const long long org = caller.organizationId();
+                collect(hits, products.find(org, needle),
+                        [](const Json* p) { return product(*p); });
+                collect(hits, store.rows("customers", org),
+                        [&](const Json* c) { return customer(*c, needle); });
+                collect(hits, book.booked(caller), [&](const Json* s) { return sale(*s, needle); });
+                if (seesStaffPages(caller)) {
+                    collect(hits, store.rows("users"), [&](const Json* u) {
+                        return member(*u, store.membership(*u, org), needle);
+                    });
+                    collect(hits, store.rows("branches", org),
+                            [&](const Json* b) { return branch(*b, needle); });
+                }
             }
-        }
-        return Reply::json(200, {{"hits", hits}});
-    });
+            return Reply::json(200, {{"hits", hits}});
+        });
 }

@@ -52,11 +52,12 @@ Request read(const QHttpServerRequest& source) {
 }
 
 void write(QHttpServerResponder& responder, const Reply& reply) {
-    const QByteArray data =
-        reply.body ? QByteArray::fromStdString(reply.body->dump()) : QByteArray();
+    const QByteArray data = reply.body ? QByteArray::fromStdString(reply.body->dump()) : reply.file;
     responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
     if (reply.body)
         responder.writeHeader("Content-Type", "application/json; charset=utf-8");
+    else if (!reply.fileType.isEmpty())
+        responder.writeHeader("Content-Type", reply.fileType);
     if (reply.status != 204) // a 204 must not announce a length
         responder.writeHeader("Content-Length", QByteArray::number(data.size()));
     responder.writeBody(data);
@@ -106,6 +107,11 @@ std::string displayName(const Json& user) {
 SampleServer::SampleServer(const Store& store, const Tokens& tokens)
     : _store(store), _tokens(tokens) {}
 
+QString SampleServer::baseUrl() {
+    const QList<quint16> ports = serverPorts();
+    return ports.isEmpty() ? QString() : QStringLiteral("http://127.0.0.1:%1").arg(ports.front());
+}
+
 void SampleServer::addPublic(const QString& method, const QString& path, PublicHandler handler) {
     _public[{method, path}] = std::move(handler);
 }
@@ -134,13 +140,14 @@ void SampleServer::missingHandler(const QHttpServerRequest& request, QTcpSocket*
 
 Reply SampleServer::dispatch(Request request) {
     const std::pair key{request.method, request.path};
-    const auto open = _public.find(key);
+    auto open = _public.find(key);
     auto guarded = _private.find(key);
     const qsizetype slash = request.path.lastIndexOf(QLatin1Char('/'));
     if (open == _public.end() && guarded == _private.end() && slash > 0 &&
         slash + 1 < request.path.size()) {
-        guarded =
-            _private.find({request.method, request.path.left(slash) + QStringLiteral("/{id}")});
+        const std::pair any{request.method, request.path.left(slash) + QStringLiteral("/{id}")};
+        open = _public.find(any);
+        guarded = _private.find(any);
         request.pathArgument = request.path.mid(slash + 1);
     }
     if (open == _public.end() && guarded == _private.end())

@@ -38,6 +38,8 @@ public:
 
     void addPublic(const QString& method, const QString& path, PublicHandler handler);
     void add(const QString& method, const QString& path, Handler handler);
+    // "http://127.0.0.1:<port>" once it listens, for addresses of its own in answers.
+    QString baseUrl();
     // One line per answered request on standard output: "GET /me/context 200".
     void setRequestLog(bool on) { _log = on; }
 

@@ -64,6 +64,14 @@ Json* Store::findRow(std::string_view table, long long id) {
     return nullptr;
 }
 
+void Store::add(std::string_view table, Json row) {
+    const auto found = _tables.find(table);
+    Json& rows = found != _tables.end() ? found->second : _tables[std::string(table)];
+    if (!rows.is_array())
+        rows = Json::array();
+    rows.push_back(std::move(row));
+}
+
 bool Store::change(std::string_view table, long long id, const Json& values) {
     Json* r = findRow(table, id);
     if (!r || !values.is_object())

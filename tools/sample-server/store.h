@@ -33,6 +33,10 @@ public:
     // The membership marked "is_default", else the first; null without any.
     const Json* defaultMembership(const Json& user) const;
 
+    // Appends a row made at start-up (the made-up catalog). The table's rows may move, so only
+    // before anything holds pointers to them.
+    void add(std::string_view table, Json row);
+
     // Sets values of one row in place; false without that row. Pointers to rows stay valid,
     // but a new key may move the row's values (its memberships, for one).
     bool change(std::string_view table, long long id, const Json& values);
