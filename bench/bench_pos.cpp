@@ -1,19 +1,28 @@
 // The sale terminal over a catalog of 5,000 products, offscreen in a 1280×800 window: one
 // keystroke of the search (the grid filtered, laid out and painted), one tap that puts a unit
 // in the cart (the cart, the cards restyled, the bar and the paint), and the cart's total.
+// Against the sample server's shop, whose first 100 products the terminal loads: a code of a
+// product beyond them read as a scanner types it, until its line is in the cart.
 #include "features/pos/catalog_grid.h"
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_toolbar.h"
+#include "models/paginated.h"
 #include "platform/connectivity.h"
+#include "platform/prefs_store.h"
+#include "sample_session.h"
 #include "services/pos/cart.h"
 #include "services/pos/pos_data.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
+#include "services/session/session_providers.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "widget_bench.h"
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/item_view.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -150,12 +159,98 @@ void cartTotalOfFiftyLines(benchmark::State& state) {
         benchmark::DoNotOptimize(shown.total());
 }
 
+// The sample server's shop as its seller sees it, through the real providers; online.
+struct ShopWorld {
+    explicit ShopWorld(bench_support::SampleSession& session)
+        : store(bench_support::await(PreferencesStore::open(folder.filePath("p.sqlite")))),
+          container({session::organizationProvider.overrideWith(
+                         [] { return std::make_unique<FixedOrganization>(); }),
+                     session::sessionHolderProvider.overrideWithValue(session.holder),
+                     session::apiClientProvider.overrideWithValue(session.client),
+                     preferences::preferencesProvider.overrideWithValue(store),
+                     session::currentCompanyProvider.overrideWithValue(
+                         Company::fromJson({{"id", 1}, {"currency", "BOB"}})),
+                     session::tenantContextProvider.overrideWithValue(
+                         TenantContext::fromJson({{"orgRole", "SELLER"}, {"organizationId", 1}})),
+                     connectivity::sourceProvider.overrideWithValue(
+                         std::make_shared<connectivity::ManualSource>(
+                             connectivity::Reachability::Online))}) {
+        window = std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        terminal = new pos_screen::detail::Terminal(setup(), container);
+        column->addWidget(terminal);
+        window->resize(1280, 800);
+        window->show();
+        bench_support::runUntil(
+            [this] { return terminal->catalog() && !terminal->catalog()->shown().empty(); });
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<PreferencesStore> store;
+    state::Container container;
+    std::unique_ptr<QWidget> window;
+    pos_screen::detail::Terminal* terminal = nullptr;
+};
+
+// Barcodes of products in stock that the terminal did not load: past its first 100.
+std::vector<QString> codesBeyondTheLoaded(ApiClient& client) {
+    json::Value query = json::Value::object();
+    query["limit"] = 100;
+    query["page"] = 3;
+    query["enabled"] = true;
+    query["sidx"] = "pos_position";
+    query["warehouse_id"] = warehouseId;
+    const json::Value page = bench_support::await(client.get(QStringLiteral("/products"), query));
+    std::vector<QString> codes;
+    for (const Product& product : Paginated<Product>::fromJson(page, Product::fromJson).data)
+        if (product.barcode() && product.stock() && !product.stock()->startsWith('0') &&
+            !product.stock()->startsWith('-') && !product.hasVariants())
+            codes.push_back(*product.barcode());
+    return codes;
+}
+
+// From the first key of the code to its line in the cart: the keys as a reader types them,
+// Enter, the look-up on the server, the add and the paint.
+void terminalScanToLine(benchmark::State& state) {
+    bench_support::SampleSession* session = bench_support::sampleSession(state);
+    if (!session)
+        return;
+    ShopWorld world(*session);
+    const std::vector<QString> codes = codesBeyondTheLoaded(*session->client);
+    if (codes.empty() || world.terminal->catalog()->index().catalog().complete) {
+        state.SkipWithError("the shop has no products beyond the loaded ones");
+        return;
+    }
+    QLineEdit* box = world.terminal->toolbar()->search()->box();
+    CartController& cart = world.container.notifier(cart::cartProvider);
+    const auto lines = [&world] { return world.container.read(cart::cartProvider).lines().size(); };
+    size_t next = 0;
+    for (auto _ : state) {
+        const size_t before = lines();
+        QTest::keyClicks(box, codes[next]);
+        QTest::keyClick(box, Qt::Key_Return);
+        bench_support::runUntil([&] { return lines() > before; });
+        world.window->repaint();
+        state.PauseTiming();
+        next = (next + 1) % codes.size();
+        if (next == 0)
+            cart.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["codes"] = double(codes.size());
+}
+
 } // namespace
 
 BENCHMARK(terminalSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(terminalTapAddsAUnit)->Unit(benchmark::kMillisecond);
 BENCHMARK(cartTotalOfFiftyLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(terminalScanToLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    return runWidgetBenchmarks(argc, argv);
+    return runWidgetBenchmarks(argc, argv, &bench_support::stopSampleSession);
 }

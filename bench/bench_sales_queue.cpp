@@ -1,10 +1,10 @@
 #include "platform/memory_secure_store.h"
+#include "sample_session.h"
 #include "services/api/api_client.h"
 #include "services/offline/sales_queue.h"
 #include "services/session/session_holder.h"
 #include "services/session/session_providers.h"
 #include "support/bookable_sale.h"
-#include "support/sample_server_process.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -109,43 +109,9 @@ bool loaded(state::Container& container) {
     return container.read(sales_queue::salesQueueProvider).loaded;
 }
 
-// Sleeps in the event loop rather than spinning, so CPU time stays the UI thread's work.
-template <typename Done> void runUntil(Done done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-template <typename T>
-QCoro::Task<void> noteEnd(QCoro::Task<T> task, std::optional<T>* value, bool* done,
-                          std::exception_ptr* error) {
-    try {
-        value->emplace(co_await std::move(task));
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-QCoro::Task<void> noteEnd(QCoro::Task<void> task, bool* done, std::exception_ptr* error) {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *error = std::current_exception();
-    }
-    *done = true;
-}
-
-// The task's value, from the event loop; rethrows what escaped it.
-template <typename T> T await(QCoro::Task<T> task) {
-    std::optional<T> value;
-    bool done = false;
-    std::exception_ptr error;
-    auto running = noteEnd(std::move(task), &value, &done, &error);
-    runUntil([&] { return done; });
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
+using bench_support::await;
+using bench_support::noteEnd;
+using bench_support::runUntil;
 
 double residentMiB() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -243,61 +209,6 @@ void addToQueueOf10000(benchmark::State& state) {
     state.counters["file_bytes"] = double(QFile(path).size());
 }
 
-// The sample server on a port of its own for the whole run, and a client signed in as a seller
-// of its first company.
-struct SampleServer {
-    QProcess process;
-    std::shared_ptr<ApiClient> client;
-
-    ~SampleServer() {
-        client.reset();
-        support::stopSampleServer(process);
-    }
-};
-
-// Stopped before the application goes.
-std::unique_ptr<SampleServer> server;
-
-// Started at the first call.
-SampleServer* startedServer() {
-    if (server)
-        return server->client ? server.get() : nullptr;
-    server = std::make_unique<SampleServer>();
-    const QString baseUrl =
-        support::startSampleServer(server->process, QStringLiteral(SAMPLE_SERVER_PATH),
-                                   {QStringLiteral("--port"), QStringLiteral("0"),
-                                    QStringLiteral("--access-ttl"), QStringLiteral("86400")});
-    if (baseUrl.isEmpty())
-        return nullptr;
-    ApiClient::Options options;
-    options.baseUrl = baseUrl;
-    auto guest = std::make_shared<ApiClient>(
-        std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>()), [] {}, options);
-    try {
-        const json::Value tokens =
-            await(guest->login(QStringLiteral("vendedor"), QStringLiteral("vendedor123")));
-        auto store = std::make_shared<MemorySecureStore>();
-        store->entries[SessionHolder::accessTokenKey] =
-            QString::fromStdString(tokens.at("access_token").get<std::string>());
-        store->entries[SessionHolder::refreshTokenKey] =
-            QString::fromStdString(tokens.at("refresh_token").get<std::string>());
-        const std::shared_ptr<SessionHolder> holder = await(SessionHolder::load(store));
-        server->client = std::make_shared<ApiClient>(
-            holder, [] {}, options);
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    return server.get();
-}
-
-// The running server, or none with the benchmark skipped.
-SampleServer* sampleServer(benchmark::State& state) {
-    SampleServer* started = startedServer();
-    if (!started)
-        state.SkipWithError("the sample server did not start");
-    return started;
-}
-
 std::vector<PendingSale> bookableSales(int count) {
     std::vector<PendingSale> sales;
     sales.reserve(std::size_t(count));
@@ -307,7 +218,7 @@ std::vector<PendingSale> bookableSales(int count) {
 }
 
 void baselinePostSales(benchmark::State& state) {
-    SampleServer* server = sampleServer(state);
+    bench_support::SampleSession* server = bench_support::sampleSession(state);
     if (!server)
         return;
     const int count = int(state.range(0));
@@ -327,7 +238,7 @@ void baselinePostSales(benchmark::State& state) {
 }
 
 void uploadPass(benchmark::State& state) {
-    SampleServer* server = sampleServer(state);
+    bench_support::SampleSession* server = bench_support::sampleSession(state);
     if (!server)
         return;
     const int count = int(state.range(0));
@@ -381,7 +292,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    server.reset();
+    bench_support::stopSampleSession();
     benchmark::Shutdown();
     return 0;
 }
