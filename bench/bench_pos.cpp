@@ -74,20 +74,24 @@ PosSetup setup() {
     return s;
 }
 
-// A terminal of its own container: its company, its tenant, the catalog, offline so that no
-// search leaves for a server.
+std::vector<state::Override> sellerOfTheShop(std::vector<state::Override> more) {
+    std::vector<state::Override> overrides{
+        session::organizationProvider.overrideWith(
+            [] { return std::make_unique<FixedOrganization>(); }),
+        session::currentCompanyProvider.overrideWithValue(
+            Company::fromJson({{"id", 1}, {"currency", "BOB"}})),
+        session::tenantContextProvider.overrideWithValue(
+            TenantContext::fromJson({{"orgRole", "SELLER"}, {"organizationId", 1}}))};
+    for (state::Override& override : more)
+        overrides.push_back(std::move(override));
+    return overrides;
+}
+
+// A terminal of its own container, shown once its catalog is: a seller of the first company,
+// with what `more` adds.
 struct World {
-    World()
-        : container({session::organizationProvider.overrideWith(
-                         [] { return std::make_unique<FixedOrganization>(); }),
-                     session::currentCompanyProvider.overrideWithValue(
-                         Company::fromJson({{"id", 1}, {"currency", "BOB"}})),
-                     session::tenantContextProvider.overrideWithValue(
-                         TenantContext::fromJson({{"orgRole", "SELLER"}, {"organizationId", 1}})),
-                     connectivity::sourceProvider.overrideWithValue(
-                         std::make_shared<connectivity::ManualSource>(
-                             connectivity::Reachability::Disconnected)),
-                     pos_data::posCatalogProvider(warehouseId).overrideWithValue(bigCatalog())}) {
+    explicit World(std::vector<state::Override> more)
+        : container(sellerOfTheShop(std::move(more))) {
         window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +104,13 @@ struct World {
         QCoreApplication::processEvents();
         window->repaint();
     }
+
+    // The catalog of 5,000, offline so that no search leaves for a server.
+    World()
+        : World({connectivity::sourceProvider.overrideWithValue(
+                     std::make_shared<connectivity::ManualSource>(
+                         connectivity::Reachability::Disconnected)),
+                 pos_data::posCatalogProvider(warehouseId).overrideWithValue(bigCatalog())}) {}
 
     void settle() {
         QCoreApplication::processEvents();
@@ -163,36 +174,16 @@ void cartTotalOfFiftyLines(benchmark::State& state) {
 struct ShopWorld {
     explicit ShopWorld(bench_support::SampleSession& session)
         : store(bench_support::await(PreferencesStore::open(folder.filePath("p.sqlite")))),
-          container({session::organizationProvider.overrideWith(
-                         [] { return std::make_unique<FixedOrganization>(); }),
-                     session::sessionHolderProvider.overrideWithValue(session.holder),
-                     session::apiClientProvider.overrideWithValue(session.client),
-                     preferences::preferencesProvider.overrideWithValue(store),
-                     session::currentCompanyProvider.overrideWithValue(
-                         Company::fromJson({{"id", 1}, {"currency", "BOB"}})),
-                     session::tenantContextProvider.overrideWithValue(
-                         TenantContext::fromJson({{"orgRole", "SELLER"}, {"organizationId", 1}})),
-                     connectivity::sourceProvider.overrideWithValue(
-                         std::make_shared<connectivity::ManualSource>(
-                             connectivity::Reachability::Online))}) {
-        window = std::make_unique<QWidget>();
-        auto* column = new QVBoxLayout(window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        terminal = new pos_screen::detail::Terminal(setup(), container);
-        column->addWidget(terminal);
-        window->resize(1280, 800);
-        window->show();
-        bench_support::runUntil(
-            [this] { return terminal->catalog() && !terminal->catalog()->shown().empty(); });
-        QCoreApplication::processEvents();
-        window->repaint();
-    }
+          world({session::sessionHolderProvider.overrideWithValue(session.holder),
+                 session::apiClientProvider.overrideWithValue(session.client),
+                 preferences::preferencesProvider.overrideWithValue(store),
+                 connectivity::sourceProvider.overrideWithValue(
+                     std::make_shared<connectivity::ManualSource>(
+                         connectivity::Reachability::Online))}) {}
 
     QTemporaryDir folder;
     std::shared_ptr<PreferencesStore> store;
-    state::Container container;
-    std::unique_ptr<QWidget> window;
-    pos_screen::detail::Terminal* terminal = nullptr;
+    World world;
 };
 
 // Barcodes of products in stock that the terminal did not load: past its first 100.
@@ -218,7 +209,8 @@ void terminalScanToLine(benchmark::State& state) {
     bench_support::SampleSession* session = bench_support::sampleSession(state);
     if (!session)
         return;
-    ShopWorld world(*session);
+    ShopWorld shop(*session);
+    World& world = shop.world;
     const std::vector<QString> codes = codesBeyondTheLoaded(*session->client);
     if (codes.empty() || world.terminal->catalog()->index().catalog().complete) {
         state.SkipWithError("the shop has no products beyond the loaded ones");
