@@ -113,22 +113,20 @@ public:
     };
 
     ~AccessibleTree() {
-        if (_daemon.state() != QProcess::NotRunning) {
-            _daemon.terminate();
-            _daemon.waitForFinished(5000);
-        }
+        if (_bus.isConnected())
+            QDBusConnection::disconnectFromBus(_bus.name());
     }
 
-    // The bus, for the program's AT_SPI_BUS_ADDRESS.
-    QString start() {
-        _daemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-        if (!_daemon.waitForStarted() || !_daemon.waitForReadyRead(10000))
-            return {};
-        const QString address = QString::fromUtf8(_daemon.readLine()).trimmed();
-        _bus = QDBusConnection::connectToBus(address, QStringLiteral("accessibility"));
-        return _bus.isConnected() ? address : QString();
+    // The bus the program's accessibility bus launcher tells the display of.
+    bool connect() {
+        const QString told =
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("AT_SPI_BUS")});
+        const qsizetype quote = told.indexOf(QLatin1Char('"'));
+        if (quote < 0)
+            return false;
+        const QString address = told.mid(quote + 1).chopped(1);
+        _bus = QDBusConnection::connectToBus(address, address);
+        return _bus.isConnected();
     }
 
     // The first node shown on screen whose name passes, searched from each application's root;
@@ -232,7 +230,6 @@ private:
         return children;
     }
 
-    QProcess _daemon;
     QDBusConnection _bus{QString()};
 };
 
@@ -476,16 +473,22 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(scans.size(), 21);
-        AccessibleTree tree;
-        const QString bus = tree.start();
-        QVERIFY2(!bus.isEmpty(), "no accessibility bus could be started (is dbus-daemon there?)");
+        // The program starts the accessibility bus of its session, which the display tells of.
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
         QTemporaryDir data;
         QVERIFY(data.isValid());
         RunningProgram running;
         launch(running, data.path(), mode, serverUrl,
-               {QStringLiteral("AT_SPI_BUS_ADDRESS=") + bus});
+               {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("/usr/libexec/at-spi-bus-launcher --launch-immediately &"
+                               " exec \"$0\"")});
         if (QTest::currentTestFailed())
             return;
+        AccessibleTree tree;
+        QVERIFY2(QTest::qWaitFor([&] { return tree.connect(); }, 10000),
+                 "no accessibility bus came up (is at-spi2-core there?)");
         const QString window = running.window;
         signInAsTheSeller();
         if (QTest::currentTestFailed())
@@ -563,7 +566,7 @@ private:
         QTest::newRow("dark") << "dark";
     }
     void launch(RunningProgram& running, const QString& data, const QString& mode,
-                const QString& url, const QStringList& environment = {});
+                const QString& url, const QStringList& before = {});
     QList<Scan> inStockScans(int count);
     void typeAndPress(const QString& text, const QString& key);
     // On the sign-in page, through the keyboard, until the frame asked for the context.
@@ -575,7 +578,7 @@ private:
 // The program signed out, on preferences of its own with that theme mode and a private
 // keyring, against the server at `url`; its window in the corner, wide and focused.
 void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, const QString& mode,
-                                const QString& url, const QStringList& environment) {
+                                const QString& url, const QStringList& before) {
     {
         // The program's own preference file, with the theme mode chosen before it starts.
         qputenv("XDG_DATA_HOME", data.toUtf8());
@@ -593,7 +596,7 @@ void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, co
                                               QStringLiteral("XDG_DATA_HOME=") + data,
                                               QStringLiteral("TENDAL_API_URL=") + url,
                                               QStringLiteral("TENDAL_STARTUP_PROBE=1")} +
-                                  environment + QStringList{QStringLiteral(TENDAL_PATH)};
+                                  before + QStringList{QStringLiteral(TENDAL_PATH)};
     program.start(QStringLiteral("sh"), arguments);
     QVERIFY(program.waitForStarted());
     QByteArray output;
