@@ -1,14 +1,26 @@
 // The real program on a virtual display against the sample server: signed out at start, signed
 // in through the keyboard, the frame wide and narrow, signed out again; a new user through the
-// forced password change into the frame; light and dark.
+// forced password change into the frame; a seller scanning a reader's bursts into the sale
+// terminal; light and dark.
+#include "core/money.h"
+#include "models/catalog_options.h"
+#include "models/paginated.h"
+#include "models/product.h"
 #include "platform/prefs_store.h"
 #include "style/theme/theme_mode.h"
 #include "support/await_task.h"
+#include "support/raw_request.h"
 #include "support/sample_server_process.h"
 #include "support/test_main.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
 #include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
@@ -90,6 +102,143 @@ struct RunningProgram {
     }
 };
 
+// The program's accessibility tree, read over a bus of the suite's own: what a screen reader
+// is told of the window (names, focus, places) is what the seller sees on it.
+class AccessibleTree {
+public:
+    struct Node {
+        QString service;
+        QString path;
+        bool valid() const { return !service.isEmpty(); }
+    };
+
+    ~AccessibleTree() {
+        if (_bus.isConnected())
+            QDBusConnection::disconnectFromBus(_bus.name());
+    }
+
+    // The bus the program's accessibility bus launcher tells the display of.
+    bool connect() {
+        const QString told =
+            run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("AT_SPI_BUS")});
+        const qsizetype quote = told.indexOf(QLatin1Char('"'));
+        if (quote < 0)
+            return false;
+        const QString address = told.mid(quote + 1).chopped(1);
+        _bus = QDBusConnection::connectToBus(address, address);
+        return _bus.isConnected();
+    }
+
+    // The first node shown on screen whose name passes, searched from each application's root;
+    // the items of lists are not gone through.
+    Node find(const std::function<bool(const QString&)>& named) {
+        const QDBusMessage names = _bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+        for (const QString& service : names.arguments().value(0).toStringList()) {
+            if (!service.startsWith(QLatin1Char(':')) || service == _bus.baseService())
+                continue;
+            QList<Node> queue{{service, QStringLiteral("/org/a11y/atspi/accessible/root")}};
+            for (int seen = 0; !queue.isEmpty() && seen < 4000; ++seen) {
+                const Node node = queue.takeFirst();
+                if (named(nameOf(node)) && has(node, showing))
+                    return node;
+                const QString role = call(node, accessible(), QStringLiteral("GetRoleName"))
+                                         .arguments()
+                                         .value(0)
+                                         .toString();
+                if (!role.contains(QLatin1String("list")) && !role.contains(QLatin1String("table")))
+                    queue += childrenOf(node);
+            }
+        }
+        return {};
+    }
+    Node findNamed(const QString& name) {
+        return find([&](const QString& n) { return n == name; });
+    }
+
+    QString nameOf(const Node& node) {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            node.service, node.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        get << accessible() << QStringLiteral("Name");
+        const QDBusMessage reply = _bus.call(get);
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+    }
+    bool focused(const Node& node) { return has(node, focusedState); }
+    QString textOf(const Node& node) {
+        return call(node, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})
+            .arguments()
+            .value(0)
+            .toString();
+    }
+    // Where it stands on the screen.
+    QRect extentsOf(const Node& node) {
+        const QDBusMessage reply = call(node, QStringLiteral("org.a11y.atspi.Component"),
+                                        QStringLiteral("GetExtents"), {0u});
+        const QDBusArgument box = reply.arguments().value(0).value<QDBusArgument>();
+        int x = 0, y = 0, w = 0, h = 0;
+        box.beginStructure();
+        box >> x >> y >> w >> h;
+        box.endStructure();
+        return QRect(x, y, w, h);
+    }
+
+private:
+    static constexpr int focusedState = 12;
+    static constexpr int showing = 25;
+
+    static QString accessible() { return QStringLiteral("org.a11y.atspi.Accessible"); }
+
+    QDBusMessage call(const Node& node, const QString& interface, const QString& method,
+                      const QVariantList& arguments = {}) {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(node.service, node.path, interface, method);
+        message.setArguments(arguments);
+        return _bus.call(message, QDBus::Block, 5000);
+    }
+    bool has(const Node& node, int state) {
+        const QDBusMessage reply = call(node, accessible(), QStringLiteral("GetState"));
+        const QDBusArgument words = reply.arguments().value(0).value<QDBusArgument>();
+        QList<uint> bits;
+        words.beginArray();
+        while (!words.atEnd()) {
+            uint word = 0;
+            words >> word;
+            bits << word;
+        }
+        words.endArray();
+        return bits.size() > state / 32 && (bits[state / 32] >> (state % 32)) & 1u;
+    }
+    QList<Node> childrenOf(const Node& node) {
+        const QDBusMessage reply = call(node, accessible(), QStringLiteral("GetChildren"));
+        QList<Node> children;
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return children;
+        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            Node child;
+            QDBusObjectPath path;
+            list.beginStructure();
+            list >> child.service >> path;
+            list.endStructure();
+            child.path = path.path();
+            children << child;
+        }
+        list.endArray();
+        return children;
+    }
+
+    QDBusConnection _bus{QString()};
+};
+
+// A code to scan and what it costs.
+struct Scan {
+    QString code;
+    money::Decimal price;
+};
+
 } // namespace
 
 class TestSampleEndToEnd : public QObject {
@@ -143,11 +292,7 @@ private slots:
 
     void cleanupTestCase() { support::stopSampleServer(server); }
 
-    void signInMoveAndSignOut_data() {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void signInMoveAndSignOut_data() { bothModes(); }
 
     void init() {
         serverLog.clear();
@@ -217,11 +362,7 @@ private slots:
         serverLog.clear();
     }
 
-    void aNewUserChoosesAPasswordAndReachesTheFrame_data() {
-        QTest::addColumn<QString>("mode");
-        QTest::newRow("light") << "light";
-        QTest::newRow("dark") << "dark";
-    }
+    void aNewUserChoosesAPasswordAndReachesTheFrame_data() { bothModes(); }
 
     // "nuevo" must change the password: the forced change takes the three fields, and the
     // frame follows once the server lifts the demand.
@@ -293,10 +434,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString window = running.window;
-        typeAndPress(QStringLiteral("vendedor"), QStringLiteral("Return"));
-        typeAndPress(QStringLiteral("vendedor123"), QStringLiteral("Return"));
-        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /me/context 200"); }, 20000),
-                 serverLog.constData());
+        signInAsTheSeller();
+        if (QTest::currentTestFailed())
+            return;
         resize(window, narrowWidth);
         QTest::qWait(400);
         // "Vender", the round button right of the floating bar.
@@ -321,10 +461,116 @@ private slots:
                  "a code of a complete catalog went to the server");
     }
 
+    // A seller opens the terminal on a wide window and a barcode reader fires code after code
+    // into it, each a burst of keys a few milliseconds apart ended by Enter, with no click into
+    // the field: every product lands in the ticket and the field keeps the keyboard. An unknown
+    // code's notice takes the keyboard (notices are modal) until Enter closes it; the next code
+    // lands again. The codes are the server's own, so any catalog serves.
+    void aReaderFiresCodesIntoTheTerminal_data() { bothModes(); }
+    void aReaderFiresCodesIntoTheTerminal() {
+        QFETCH(QString, mode);
+        const QList<Scan> scans = inStockScans(21);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(scans.size(), 21);
+        // The program starts the accessibility bus of its session, which the display tells of.
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("-remove"), QStringLiteral("AT_SPI_BUS")});
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        RunningProgram running;
+        launch(running, data.path(), mode, serverUrl,
+               {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"), QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("/usr/libexec/at-spi-bus-launcher --launch-immediately &"
+                               " exec \"$0\"")});
+        if (QTest::currentTestFailed())
+            return;
+        AccessibleTree tree;
+        QVERIFY2(QTest::qWaitFor([&] { return tree.connect(); }, 10000),
+                 "no accessibility bus came up (is at-spi2-core there?)");
+        const QString window = running.window;
+        signInAsTheSeller();
+        if (QTest::currentTestFailed())
+            return;
+
+        // "Punto de venta" in the side menu, wherever the frame puts it.
+        AccessibleTree::Node menu;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = tree.findNamed("Punto de venta")).valid(); },
+                                20000));
+        const QRect entry = tree.extentsOf(menu);
+        click(window, entry.center());
+        QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /products 200"); }, 20000),
+                 serverLog.constData());
+        AccessibleTree::Node field;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (field = tree.findNamed("Buscador del punto de venta")).valid(); },
+            20000));
+        QVERIFY2(QTest::qWaitFor([&] { return tree.focused(field); }, 10000),
+                 "the scan field did not take the keyboard when the terminal opened");
+        QTest::qWait(400);
+        save(window, QStringLiteral("pos-reader-wide-") + mode);
+
+        const auto fire = [&](const QString& code) {
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"), code});
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        };
+        money::Decimal total;
+        for (int i = 0; i < 20; ++i) {
+            fire(scans[i].code);
+            total += scans[i].price;
+            // Submitted: the field is empty again and still has the keyboard.
+            QVERIFY2(QTest::qWaitFor([&] { return tree.textOf(field).isEmpty(); }, 5000),
+                     qPrintable(scans[i].code + " stayed in the field"));
+            QVERIFY2(tree.focused(field),
+                     qPrintable("the field lost the keyboard after " + scans[i].code));
+        }
+        QTest::qWait(400);
+        save(window, QStringLiteral("pos-reader-scanned-wide-") + mode);
+
+        // A code no product has: its notice takes the keyboard and swallows the keys.
+        fire(QStringLiteral("0000000000000"));
+        AccessibleTree::Node notice;
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (notice = tree.findNamed("Ese código no está en tu catálogo")).valid(); },
+            10000));
+        QVERIFY(QTest::qWaitFor([&] { return !tree.focused(field); }, 5000));
+        save(window, QStringLiteral("pos-reader-unknown-wide-") + mode);
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(QTest::qWaitFor([&] { return tree.focused(field); }, 5000),
+                 "the field did not get the keyboard back when the notice closed");
+        QVERIFY(!tree.findNamed("Ese código no está en tu catálogo").valid());
+        fire(scans[20].code);
+        total += scans[20].price;
+        QVERIFY(QTest::qWaitFor([&] { return tree.textOf(field).isEmpty(); }, 5000));
+        QVERIFY(tree.focused(field));
+
+        // The narrow layout's bar counts the ticket: all 21 units, at their prices.
+        resize(window, narrowWidth);
+        const QString expected = QStringLiteral("Ver ticket · 21 · ") + money::formatMoney(total);
+        AccessibleTree::Node bar;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bar = tree.find([](const QString& n) { return n.startsWith("Ver ticket"); });
+                return bar.valid() && tree.nameOf(bar) == expected;
+            },
+            10000));
+        save(window, QStringLiteral("pos-reader-narrow-") + mode);
+    }
+
 private:
+    // Each test runs in the light and the dark theme mode.
+    static void bothModes() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("light") << "light";
+        QTest::newRow("dark") << "dark";
+    }
     void launch(RunningProgram& running, const QString& data, const QString& mode,
-                const QString& url);
+                const QString& url, const QStringList& before = {});
+    QList<Scan> inStockScans(int count);
     void typeAndPress(const QString& text, const QString& key);
+    // On the sign-in page, through the keyboard, until the frame asked for the context.
+    void signInAsTheSeller();
     void signOut(const QString& window);
     void click(const QString& window, const QPoint& point);
 };
@@ -332,7 +578,7 @@ private:
 // The program signed out, on preferences of its own with that theme mode and a private
 // keyring, against the server at `url`; its window in the corner, wide and focused.
 void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, const QString& mode,
-                                const QString& url) {
+                                const QString& url, const QStringList& before) {
     {
         // The program's own preference file, with the theme mode chosen before it starts.
         qputenv("XDG_DATA_HOME", data.toUtf8());
@@ -344,11 +590,14 @@ void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, co
 
     QProcess& program = running.launcher;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral("sh"),
-                  {QStringLiteral(WITH_KEYRING_PATH), QStringLiteral("--private"),
-                   QStringLiteral("env"), QStringLiteral("XDG_DATA_HOME=") + data,
-                   QStringLiteral("TENDAL_API_URL=") + url,
-                   QStringLiteral("TENDAL_STARTUP_PROBE=1"), QStringLiteral(TENDAL_PATH)});
+    const QStringList arguments = QStringList{QStringLiteral(WITH_KEYRING_PATH),
+                                              QStringLiteral("--private"),
+                                              QStringLiteral("env"),
+                                              QStringLiteral("XDG_DATA_HOME=") + data,
+                                              QStringLiteral("TENDAL_API_URL=") + url,
+                                              QStringLiteral("TENDAL_STARTUP_PROBE=1")} +
+                                  before + QStringList{QStringLiteral(TENDAL_PATH)};
+    program.start(QStringLiteral("sh"), arguments);
     QVERIFY(program.waitForStarted());
     QByteArray output;
     QVERIFY(QTest::qWaitFor(
@@ -366,6 +615,98 @@ void TestSampleEndToEnd::launch(RunningProgram& running, const QString& data, co
     xdotool({QStringLiteral("windowmove"), window, QStringLiteral("0"), QStringLiteral("0")});
     resize(window, wideWidth);
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+}
+
+// `count` codes a reader could scan at the seller's counter now: barcodes of enabled products
+// of the seller's company that ask for no choice (variants, options) and have stock in the
+// warehouse the terminal sells from, a product again only while its stock lasts. A catalog
+// longer than the terminal's first page gives codes from its last page too, which the terminal
+// looks up on the server.
+QList<Scan> TestSampleEndToEnd::inStockScans(int count) {
+    QNetworkAccessManager manager;
+    QByteArray token;
+    QByteArray company;
+    const auto ask = [&](const QString& method, const QString& path,
+                         json::Value body = json::Value()) -> std::optional<support::RawReply> {
+        support::RawHeaders headers;
+        if (!token.isEmpty())
+            headers = {{"Authorization", "Bearer " + token}};
+        if (!company.isEmpty())
+            headers.append({"x-organization-id", company});
+        QCoro::Task<support::RawReply> sent =
+            support::sendRaw(&manager, method, QUrl(serverUrl + path), std::move(body), headers);
+        auto reply = support::awaitOrFail(std::move(sent), __FILE__, __LINE__);
+        if (reply && reply->status != 200)
+            QTest::qFail(qPrintable(method + ' ' + path + ": " + QString::number(reply->status)),
+                         __FILE__, __LINE__);
+        return reply && reply->status == 200 ? reply : std::nullopt;
+    };
+    json::Value credentials = json::Value::object();
+    credentials["username"] = "vendedor";
+    credentials["password"] = "vendedor123";
+    const auto signedIn = ask(QStringLiteral("POST"), QStringLiteral("/auth/login"), credentials);
+    if (!signedIn)
+        return {};
+    token = QByteArray::fromStdString(signedIn->body.value("access_token", std::string()));
+    const auto context = ask(QStringLiteral("GET"), QStringLiteral("/me/context"));
+    if (!context)
+        return {};
+    company = QByteArray::number(context->body.value("organizationId", qint64(0)));
+    const qint64 branch = context->body.value("branchId", qint64(0));
+    const auto warehouses =
+        ask(QStringLiteral("GET"), QStringLiteral("/warehouses/select-data?only_selling=true"));
+    if (!warehouses)
+        return {};
+    // The branch's own default warehouse, as the terminal chooses it for a seller bound to it.
+    qint64 warehouse = 0;
+    for (const json::Value& w : warehouses->body) {
+        const WarehouseOption option = WarehouseOption::fromJson(w);
+        if (option.branchId() == branch && (option.isDefault() || !warehouse))
+            warehouse = option.id();
+    }
+    const QString page = QStringLiteral("/products?limit=100&enabled=true&sidx=pos_position"
+                                        "&warehouse_id=%1&page=%2")
+                             .arg(warehouse);
+    const auto first = ask(QStringLiteral("GET"), page.arg(1));
+    if (!first)
+        return {};
+    const auto firstPage = Paginated<Product>::fromJson(first->body, Product::fromJson);
+    std::vector<Product> candidates;
+    if (firstPage.total > 100) {
+        const auto last = ask(QStringLiteral("GET"), page.arg((firstPage.total + 99) / 100));
+        if (!last)
+            return {};
+        candidates = Paginated<Product>::fromJson(last->body, Product::fromJson).data;
+    }
+    candidates.insert(candidates.end(), firstPage.data.begin(), firstPage.data.end());
+    std::erase_if(candidates, [](const Product& p) {
+        return !p.barcode() || p.barcode()->isEmpty() || p.hasVariants() || p.hasModifiers();
+    });
+    // One unit a scan, while the stock lasts.
+    std::vector<money::Decimal> left;
+    for (const Product& p : candidates)
+        left.push_back(p.tracksStock() ? money::toDecimal(p.stock().value_or(QStringLiteral("0")))
+                                       : money::Decimal::fromInt(count));
+    QList<Scan> scans;
+    const money::Decimal one = money::Decimal::fromInt(1);
+    for (bool added = true; added && scans.size() < count;) {
+        added = false;
+        for (size_t i = 0; i < candidates.size() && scans.size() < count; ++i) {
+            if (left[i] < one)
+                continue;
+            left[i] = left[i] - one;
+            scans.append({*candidates[i].barcode(), money::toDecimal(candidates[i].price())});
+            added = true;
+        }
+    }
+    return scans;
+}
+
+void TestSampleEndToEnd::signInAsTheSeller() {
+    typeAndPress(QStringLiteral("vendedor"), QStringLiteral("Return"));
+    typeAndPress(QStringLiteral("vendedor123"), QStringLiteral("Return"));
+    QVERIFY2(QTest::qWaitFor([&] { return serverSaw("GET /me/context 200"); }, 20000),
+             serverLog.constData());
 }
 
 void TestSampleEndToEnd::typeAndPress(const QString& text, const QString& key) {

@@ -119,6 +119,42 @@ private slots:
         QCOMPARE(queryOf(asked.first()), QStringLiteral("only_selling=true"));
     }
 
+    // The lists are asked for together, the registers only with the module: while the first
+    // answer is still on its way every other list was asked for already.
+    void theSetupAsksItsListsTogether_data() {
+        QTest::addColumn<QString>("features");
+        QTest::addColumn<QStringList>("paths");
+        const QStringList three{"/branches/select-data", "/warehouses/select-data",
+                                "/customers/select-data"};
+        QTest::newRow("with cash registers")
+            << "CASH_REGISTER" << three + QStringList{"/cash/registers"};
+        QTest::newRow("without") << "STAFF" << three;
+    }
+    void theSetupAsksItsListsTogether() {
+        QFETCH(QString, features);
+        QFETCH(QStringList, paths);
+        QVERIFY(start(features));
+        Answer slow = Answer::json(200, branches());
+        slow.delayMs = 1500;
+        world->server.on("GET", "/branches/select-data", slow);
+        const auto asked = [this] {
+            QStringList found;
+            for (const auto& request : world->server.requests())
+                if (request.path.endsWith(QStringLiteral("select-data")) ||
+                    request.path == QStringLiteral("/cash/registers"))
+                    found << request.path;
+            found.sort();
+            return found;
+        };
+        QStringList expected = paths;
+        expected.sort();
+        auto subscription = world->container().listen(pos_data::posSetupProvider,
+                                                      [](const state::AsyncValue<PosSetup>&) {});
+        QTRY_COMPARE_WITH_TIMEOUT(asked(), expected, 1200);
+        QVERIFY(world->container().read(pos_data::posSetupProvider).isLoading());
+        QTRY_VERIFY(world->container().read(pos_data::posSetupProvider).hasValue());
+    }
+
     // Without cash registers their list is never asked for.
     void noRegistersWithoutTheModule() {
         QVERIFY(start(QStringLiteral("STAFF")));

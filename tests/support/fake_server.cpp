@@ -39,6 +39,7 @@ RecordedRequest record(const QHttpServerRequest& request) {
     RecordedRequest r;
     r.method = methodName(request.method());
     r.path = request.url().path();
+    r.rawPath = request.url().path(QUrl::FullyEncoded);
     r.query = request.query();
     for (const auto& [name, value] : request.headers())
         r.headers.insert(name.toLower(), value);

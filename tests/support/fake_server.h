@@ -18,8 +18,9 @@ namespace support {
 
 // One request as the fake server received it.
 struct RecordedRequest {
-    QString method; // "GET", "POST", …
-    QString path;   // without the query
+    QString method;  // "GET", "POST", …
+    QString path;    // without the query
+    QString rawPath; // as it came, percent-encoded
     QUrlQuery query;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray rawBody;

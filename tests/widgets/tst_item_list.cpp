@@ -331,6 +331,45 @@ private slots:
         QCOMPARE(view()->height(), lines * view()->gridSize().height());
     }
 
+    // Narrower than three cards and their gaps, the cards shrink to nothing, never below, and
+    // the grid still paints.
+    void aTinyGridKeepsItsSizes_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("no width") << 0;
+        QTest::newRow("a pixel") << 1;
+        QTest::newRow("less than the gaps") << 12;
+        QTest::newRow("a card's padding") << 40;
+    }
+    void aTinyGridKeepsItsSizes() {
+        QFETCH(int, windowWidth);
+        ItemModel model;
+        std::vector<ItemModel::Entry> entries;
+        for (int n = 0; n < 6; ++n)
+            entries.push_back({n, ItemLook{.title = QStringLiteral("Café en grano"),
+                                           .value = QStringLiteral("Bs 45,00"),
+                                           .badge = QStringLiteral("Talla"),
+                                           .count = QStringLiteral("2"),
+                                           .note = QStringLiteral("Agotado")}});
+        model.replace(std::move(entries));
+        // Placed by hand: no layout keeps it from squeezing.
+        QWidget holder;
+        holder.resize(390, 400);
+        ItemView grid(&model, ItemForm::cards, nullptr, &holder);
+        grid.setMinimumSize(0, 0);
+        grid.setGeometry(0, 0, windowWidth, 400);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        grid.settle();
+        QCOMPARE(grid.columnCount(), ItemView::minColumns);
+        for (int row = 0; row < 6; ++row) {
+            const QRect card = grid.cardRect(grid.QListView::visualRect(model.index(row, 0)));
+            QVERIFY2(card.width() >= 0 && card.height() >= 0,
+                     qPrintable(QStringLiteral("%1×%2").arg(card.width()).arg(card.height())));
+        }
+        QVERIFY(grid.gridSize().width() >= 1);
+        QVERIFY(!holder.grab().isNull());
+    }
+
     // A drag that starts on an item moves the list and is no tap.
     void dragOnTheItemsScrollsTheList() {
         AppScrollBehavior::install();

@@ -3,6 +3,7 @@
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_rules.h"
 #include "support/json_text.h"
+#include "support/tenant_fixture.h"
 #include "support/test_main.h"
 
 #include <QtTest>
@@ -211,6 +212,32 @@ private slots:
         QCOMPARE(money::formatQuantity(units.value(2)), QStringLiteral("3,5"));
         QVERIFY(!units.contains(1));
     }
+
+    // Arranging the counter is for administrators and owners, and for the platform's super
+    // administrators whatever their company role.
+    void whoMayArrange_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("may");
+        QTest::newRow("a seller") << "SELLER"
+                                  << "" << false;
+        QTest::newRow("a supervisor") << "SUPERVISOR"
+                                      << "" << false;
+        QTest::newRow("an administrator") << "ADMIN"
+                                          << "" << true;
+        QTest::newRow("the owner") << "OWNER"
+                                   << "" << true;
+        QTest::newRow("a super administrator selling") << "SELLER"
+                                                       << "SUPER_ADMIN" << true;
+        QTest::newRow("support staff selling") << "SELLER"
+                                               << "SUPPORT" << false;
+    }
+    void whoMayArrange() {
+        QFETCH(QString, role);
+        QFETCH(QString, platform);
+        QTEST(mayArrange(fixtures::tenantOf(role, platform)), "may");
+    }
+    void nobodyArrangesBeforeTheContextIsKnown() { QVERIFY(!mayArrange(std::nullopt)); }
 
     void wideFrom760By480_data() {
         QTest::addColumn<QSize>("size");

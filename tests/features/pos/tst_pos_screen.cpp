@@ -5,6 +5,8 @@
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_toolbar.h"
 #include "features/pos/variant_picker.h"
+#include "features/shell/gate/coming_soon.h"
+#include "platform/barcode_scanner.h"
 #include "platform/router/router.h"
 #include "services/pos/cart.h"
 #include "services/session/device_register.h"
@@ -23,6 +25,7 @@
 #include "widgets/lists/item_view.h"
 #include "widgets/lists/list_row.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -236,6 +239,11 @@ private slots:
         QCOMPARE(terminal()->branchId(), qint64(1));
         QCOMPARE(terminal()->warehouseId(), qint64(1));
         QCOMPARE(terminal()->registerId(), std::optional<qint64>(1));
+        // A computer reads codes with a reader in the field: no camera is offered, and the
+        // field has the keyboard from the start.
+        QVERIFY(!terminal()->toolbar()->scanButton()->isVisibleTo(terminal()));
+        world->window().activateWindow();
+        QTRY_VERIFY(scanField()->hasFocus());
         QTRY_COMPARE(cart().customerId(), std::optional<qint64>(1));
         QCOMPARE(cart().customerName(), std::optional<QString>("Cliente de mostrador"));
         QVERIFY(cart().customerIsWalkIn());
@@ -603,6 +611,167 @@ private slots:
         scan(QStringLiteral("7771002000099"));
         QTRY_COMPARE(cart().lines().size(), size_t(1));
         QCOMPARE(cart().lines().front().product().name(), QStringLiteral("Té de coca"));
+    }
+
+    // A code the server is asked for goes as one percent-encoded segment of the path; one that
+    // no path can carry (a dot segment would be read as a move to another address, a control
+    // character belongs in none) is known only to the catalog, also when it is not complete.
+    void anOddCodeTravelsAsOneSegment_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("wire"); // empty: never sent
+        const QString path = QStringLiteral("/products/by-barcode/");
+        QTest::newRow("a slash and a blank") << "ABC/12 3" << path + "ABC%2F12%203";
+        QTest::newRow("a query and a fragment") << "a?b#c" << path + "a%3Fb%23c";
+        QTest::newRow("a percent sign") << "50%" << path + "50%25";
+        QTest::newRow("letters with accents") << "ñandú" << path + "%C3%B1and%C3%BA";
+        QTest::newRow("dots inside a code") << "7.5" << path + "7.5";
+        QTest::newRow("three dots") << "..." << path + "...";
+        QTest::newRow("one dot") << "."
+                                 << "";
+        QTest::newRow("two dots") << ".."
+                                  << "";
+        QTest::newRow("a tab inside") << "A\tB"
+                                      << "";
+        QTest::newRow("a group separator") << QStringLiteral("\x1d") + "0107770001"
+                                           << "";
+        QTest::newRow("a delete") << QStringLiteral("AB\x7f") << "";
+    }
+    void anOddCodeTravelsAsOneSegment() {
+        QFETCH(QString, code);
+        QFETCH(QString, wire);
+        Shop shop;
+        shop.catalogTotal = 150;
+        QVERIFY(open(shop));
+        const qsizetype before = world->server.requests().size();
+        scanField()->setFocus();
+        scanField()->setText(code);
+        QTest::keyClick(scanField(), Qt::Key_Return);
+        QTRY_COMPARE(world->toast(), QStringLiteral("Ese código no está en tu catálogo"));
+        QVERIFY(cart().lines().empty());
+        QStringList asked;
+        for (qsizetype i = before; i < world->server.requests().size(); ++i)
+            asked << world->server.requests()[i].rawPath;
+        QCOMPARE(asked, wire.isEmpty() ? QStringList() : QStringList{wire});
+        pressNotice("noticeAccept");
+    }
+
+    // Blanks are no code: nothing is looked up and nothing is said.
+    void anEmptyCodeDoesNothing() {
+        Shop shop;
+        shop.catalogTotal = 150;
+        QVERIFY(open(shop));
+        const qsizetype before = world->server.requests().size();
+        scan(QStringLiteral("   "));
+        QTest::qWait(50);
+        QVERIFY(world->toast().isEmpty());
+        QCOMPARE(world->server.requests().size(), before);
+        QVERIFY(scanField()->hasFocus());
+    }
+
+    // A reader types wherever the keyboard is on the page: its code still reaches the field,
+    // with its Enter, and the control keeps its own keys.
+    void aReaderTypesFromAnywhereOnThePage_data() {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("the grid") << "grid";
+        QTest::newRow("a category chip") << "chip";
+    }
+    void aReaderTypesFromAnywhereOnThePage() {
+        QFETCH(QString, holder);
+        Shop shop;
+        // Wide: the cart shows the line, no toast takes the keyboard.
+        shop.window = QSize(1280, 800);
+        QVERIFY(open(shop));
+        world->window().activateWindow();
+        QWidget* control = holder == "grid"
+                               ? static_cast<QWidget*>(grid()->view())
+                               : terminal()->toolbar()->categoryChips()->segmentButton(1);
+        if (holder == "grid")
+            grid()->view()->setCurrentIndex(grid()->model()->index(2, 0));
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        // As the keys come: each to whatever has the keyboard by then.
+        for (const QChar c : QStringLiteral("7770001000017"))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(cart().lines().size(), size_t(1));
+        QCOMPARE(cart().lines().front().product().name(), QStringLiteral("Café en grano"));
+        QVERIFY(scanField()->hasFocus());
+        QCOMPARE(scanField()->text(), QString());
+        QCOMPARE(terminal()->category(), pos_screen::detail::allCategories);
+    }
+
+    // "Acomodar" is offered to who may arrange; offline it says why not, online it opens the
+    // arranging page (still to come) and leaves the search empty; closing it sells again.
+    void arrangingTheCounter_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("a seller") << "SELLER" << true;
+        QTest::newRow("the owner, offline") << "OWNER" << false;
+        QTest::newRow("the owner") << "OWNER" << true;
+    }
+    void arrangingTheCounter() {
+        QFETCH(QString, role);
+        QFETCH(bool, online);
+        Shop shop;
+        shop.role = role;
+        shop.window = QSize(1280, 800);
+        if (!online)
+            shop.network->push(connectivity::Reachability::Disconnected);
+        QVERIFY(open(shop));
+        QAbstractButton* arrange = terminal()->toolbar()->arrangeButton();
+        QCOMPARE(arrange->isVisibleTo(terminal()), role != "SELLER");
+        if (role == "SELLER")
+            return;
+        found.insert("caf", Answer::json(200, pageOf("[{'id': 1, 'name': 'Café en grano'}]")));
+        type(QStringLiteral("caf"));
+        QTRY_COMPARE(terminal()->search(), QStringLiteral("caf"));
+        if (online)
+            QTRY_VERIFY(terminal()->serverResults());
+        QTest::mouseClick(arrange, Qt::LeftButton);
+        if (!online) {
+            QTRY_COMPARE(world->toast(),
+                         QStringLiteral("Necesitas internet para acomodar el mostrador."));
+            QVERIFY(!terminal()->arranging());
+            QCOMPARE(terminal()->search(), QStringLiteral("caf"));
+            QCOMPARE(scanField()->text(), QStringLiteral("caf"));
+            pressNotice("noticeAccept");
+            return;
+        }
+        QTRY_VERIFY(world->window().findChild<ComingSoon*>());
+        QVERIFY(terminal()->arranging());
+        QCOMPARE(terminal()->search(), QString());
+        QCOMPARE(scanField()->text(), QString());
+        QVERIFY(!terminal()->serverResults());
+        QCOMPARE(grid()->shown().size(), size_t(6));
+        QVERIFY(saveShot(QStringLiteral("pos-arrange-light-1280.png")));
+        QTest::keyClick(world->window().focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!world->layerOpen());
+        QTRY_VERIFY(!terminal()->arranging());
+        QTRY_VERIFY(scanField()->hasFocus());
+    }
+
+    // Where the device has a camera scanner its button reads codes one after another, each
+    // added without a toast and answered for the scanner's banner.
+    void theCameraScansIntoTheCart() {
+        auto camera = std::make_shared<barcode_scanner::ScriptedScanner>();
+        camera->codes = QStringList{"7770001000017", "NADA-1", "lec-1l", "7770001000017"};
+        barcode_scanner::setCurrent(camera);
+        const auto restore = qScopeGuard([] { barcode_scanner::setCurrent(nullptr); });
+        Shop shop;
+        QVERIFY(open(shop));
+        AppButton* button = terminal()->toolbar()->scanButton();
+        QVERIFY(button->isVisibleTo(terminal()));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(camera->answers.size(), 4);
+        QCOMPARE(camera->opened, 1);
+        QCOMPARE(camera->answers[0], (barcode_scanner::Answer{"Café en grano · Bs 45,00", true}));
+        QCOMPARE(camera->answers[1],
+                 (barcode_scanner::Answer{"No está en tu catálogo: NADA-1", false}));
+        QVERIFY(!camera->answers[2].ok);
+        QVERIFY(camera->answers[2].message.contains(QStringLiteral("Leche entera 1 L")));
+        QVERIFY(camera->answers[3].ok);
+        QCOMPARE(money::formatQuantity(cart().lines().front().quantity()), QStringLiteral("2"));
+        QVERIFY(world->toast().isEmpty());
     }
 
     // A product with variants asks which; none chosen adds nothing.

@@ -7,6 +7,7 @@
 #include "features/pos/open_cash_prompt.h"
 #include "features/pos/terminal_toolbar.h"
 #include "features/pos/variant_picker.h"
+#include "features/shell/gate/coming_soon.h"
 #include "models/paginated.h"
 #include "navigation/app_router.h"
 #include "navigation/paths.h"
@@ -19,11 +20,17 @@
 #include "services/session/session_providers.h"
 #include "widgets/basics/hairline.h"
 #include "widgets/feedback/async_view.h"
+#include "widgets/layers/layer.h"
 #include "widgets/layers/notify.h"
+#include "widgets/sheets/app_dialog.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -67,6 +74,17 @@ QCoro::Task<std::optional<Product>> productByCode(std::shared_ptr<ApiClient> api
     co_return std::nullopt;
 }
 
+QCoro::Task<AddOutcome> nothingAdded() {
+    co_return AddOutcome{};
+}
+
+// Where typing is the control's own business.
+bool takesText(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
 } // namespace
 
 const state::Provider<View> viewProvider{
@@ -80,6 +98,7 @@ const state::Provider<View> viewProvider{
         const std::optional<TenantContext> tenant =
             ref.watch(session::tenantContextProvider).value();
         view.reachesAdmin = tenant && tenant->reaches(OrgRole::admin);
+        view.mayArrange = detail::mayArrange(tenant);
         view.online = ref.watch(connectivity::onlineProvider);
         return view;
     }};
@@ -116,6 +135,8 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
             [this](const QString& code) {
                 async::detach(_addByCode(code), "adding a scanned code"); // ends by itself
             },
+        .onScan = [this] { async::detach(_scan(), "scanning with the camera"); }, // until closed
+        .onArrange = [this] { _arrange(); },
     });
     column->addWidget(_toolbar);
     _catalogHost = new QWidget;
@@ -148,8 +169,10 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     state::watch(_container, this, viewProvider, [this](const View& view) { _show(view); });
 
     // A barcode reader types into whatever holds the keyboard: the field takes it back.
-    _focusWatch = connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget*, QWidget* now) { _keepScannerFocus(now); });
+    _focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        _watchKeysOf(now);
+        _keepScannerFocus(now);
+    });
     connect(_searchTimer, &QTimer::timeout, this, &Terminal::_searchNow);
 
     // After the first frame, as the page shows: a cart without customer starts with the
@@ -165,6 +188,8 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
 Terminal::~Terminal() {
     // The children are destroyed after this, and their focus moves call no half-gone terminal.
     disconnect(_focusWatch);
+    if (_keysOf)
+        _keysOf->removeEventFilter(this);
 }
 
 bool Terminal::isWide(QSize size) {
@@ -234,6 +259,8 @@ void Terminal::_render() {
     toolbar.warehouseId = _warehouseId;
     toolbar.categories = _categories;
     toolbar.category = _category;
+    toolbar.scan = barcode_scanner::isAvailable();
+    toolbar.arrange = _view.mayArrange && _catalog && _catalog->products.size() >= 2;
     _toolbar->render(_setup, toolbar);
 
     if (_grid) {
@@ -421,7 +448,8 @@ QCoro::Task<std::optional<Product>> Terminal::_findByCode(QString code) {
         co_return std::nullopt;
     if (std::optional<Product> local = findInCatalog(*_catalog, code))
         co_return local;
-    if (_catalog->complete)
+    // A code no path can carry is known only to the catalog.
+    if (_catalog->complete || !travelsAsPathSegment(code))
         co_return std::nullopt;
     QCoro::Task<std::optional<Product>> asked =
         productByCode(_container.read(session::apiClientProvider), code, _warehouseId);
@@ -448,10 +476,118 @@ void Terminal::_keepScannerFocus(QWidget* now) {
     QTimer::singleShot(0, this, [this, field] {
         QWidget* holder = QApplication::focusWidget();
         const bool fellBack = !holder || (holder != field && holder->isAncestorOf(field));
-        if (!isVisible() || field->hasFocus() || Notify::isShowing() || !fellBack)
+        if (!isVisible() || _arranging || field->hasFocus() || Notify::isShowing() || !fellBack)
             return;
         field->setFocus(Qt::OtherFocusReason);
     });
+}
+
+void Terminal::_watchKeysOf(QWidget* now) {
+    if (_keysOf == now)
+        return;
+    if (_keysOf)
+        _keysOf->removeEventFilter(this);
+    _keysOf = nullptr;
+    // A control of the page itself; a layer over it keeps its keys.
+    if (now && isAncestorOf(now) && !takesText(now)) {
+        _keysOf = now;
+        now->installEventFilter(this);
+    }
+}
+
+bool Terminal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != _keysOf || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    // A reader types its code wherever the keyboard is: the code goes to the field, and the
+    // field then has the rest of it and its Enter. Space and the arrows stay the control's.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool typed =
+        !text.isEmpty() && text.front().isPrint() && !text.front().isSpace() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed || _arranging || Notify::isShowing())
+        return QWidget::eventFilter(watched, event);
+    QLineEdit* field = _toolbar->search()->box();
+    field->setFocus(Qt::OtherFocusReason);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                   key->nativeVirtualKey(), key->nativeModifiers(), text, key->isAutoRepeat(),
+                   key->count());
+    QCoreApplication::sendEvent(field, &copy);
+    return true;
+}
+
+bool Terminal::_layerHolds(QWidget* widget) const {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<layers::Layer*>(w))
+            return true;
+    return false;
+}
+
+void Terminal::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(_shownOnce, true))
+        return;
+    // The reader works from the first code on, with no click into the field first.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* holder = QApplication::focusWidget();
+        if (isVisible() && !_arranging && !Notify::isShowing() && !_layerHolds(holder))
+            _toolbar->search()->box()->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void Terminal::_arrange() {
+    if (!_view.online) {
+        Notify::info(QStringLiteral("Necesitas internet para acomodar el mostrador."));
+        return;
+    }
+    if (QWidget* holder = QApplication::focusWidget(); holder && isAncestorOf(holder))
+        holder->clearFocus();
+    // Emptying the field reports the empty text, which drops the server's results.
+    _toolbar->search()->box()->clear();
+    _search.clear();
+    _serverResults.reset();
+    _serverResultsFor.reset();
+    ++_searchRequest; // an answer on its way is dropped
+    _arranging = true;
+    _render();
+    async::detach(_showArrangeEditor(), "arranging the counter"); // ends when it closes
+}
+
+QCoro::Task<void> Terminal::_showArrangeEditor() {
+    QPointer<Terminal> self(this);
+    // The order editor is still to come: its place says so, and closing it ends the mode.
+    const app_dialog::Builder builder = [] {
+        return new ComingSoon(NavItem{.label = QStringLiteral("Acomodar el mostrador")});
+    };
+    QCoro::Task<std::optional<bool>> shown = app_dialog::showAppDialog<bool>(this, builder);
+    co_await std::move(shown);
+    if (!self)
+        co_return;
+    _arranging = false;
+    _render();
+    if (!Notify::isShowing())
+        _toolbar->search()->box()->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<void> Terminal::_scan() {
+    QPointer<Terminal> self(this);
+    const barcode_scanner::OnCode onCode = [self](QString code) {
+        return self ? self->_scanned(std::move(code)) : nothingAdded();
+    };
+    QCoro::Task<void> scanning = barcode_scanner::scanContinuously(this, onCode);
+    co_await std::move(scanning);
+}
+
+QCoro::Task<AddOutcome> Terminal::_scanned(QString code) {
+    QPointer<Terminal> self(this);
+    QCoro::Task<std::optional<Product>> found = _findByCode(code);
+    const std::optional<Product> product = co_await std::move(found);
+    if (!self)
+        co_return AddOutcome{};
+    if (!product)
+        co_return AddOutcome{QStringLiteral("No está en tu catálogo: ") + code, false};
+    QCoro::Task<AddOutcome> adding = _add(*product, true);
+    co_return co_await std::move(adding);
 }
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 #include "features/pos/catalog_grid.h"
 #include "features/pos/terminal_rules.h"
+#include "platform/barcode_scanner.h"
 #include "platform/state/state.h"
 #include "services/pos/cart_state.h"
 #include "services/pos/pos_data.h"
@@ -26,6 +27,8 @@ struct View {
     QString currency = QStringLiteral("BOB");
     // An unknown code offers to register it.
     bool reachesAdmin = false;
+    // Offered "Acomodar".
+    bool mayArrange = false;
     // True while the state is not known.
     bool online = true;
 
@@ -34,11 +37,9 @@ struct View {
 
 extern const state::Provider<View> viewProvider;
 
-// What adding a product came to: the line's label and price, or why nothing was added.
-struct AddOutcome {
-    QString message;
-    bool ok = false;
-};
+// What adding a product came to: the line's label and price, or why nothing was added; a
+// camera scan shows it as its answer to the code.
+using AddOutcome = barcode_scanner::Answer;
 
 namespace detail {
 
@@ -65,6 +66,7 @@ public:
     const QString& category() const { return _category; }
     const std::optional<std::vector<Product>>& serverResults() const { return _serverResults; }
     bool wide() const { return _wide; }
+    bool arranging() const { return _arranging; }
     // Whether the register prompt stands in for the catalog and the cart.
     bool registerClosed() const;
 
@@ -81,6 +83,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void _show(const View& view);
@@ -103,7 +107,13 @@ private:
     QCoro::Task<void> _addByCode(QString code);
     QCoro::Task<std::optional<Product>> _findByCode(QString code);
     void _notInCatalog(const QString& code);
+    void _arrange();
+    QCoro::Task<void> _showArrangeEditor();
+    QCoro::Task<void> _scan();
+    QCoro::Task<AddOutcome> _scanned(QString code);
     void _keepScannerFocus(QWidget* now);
+    void _watchKeysOf(QWidget* now);
+    bool _layerHolds(QWidget* widget) const;
 
     state::Container& _container;
     PosSetup _setup;
@@ -119,6 +129,8 @@ private:
     QTimer* _searchTimer = nullptr;
     QString _pendingSearch;
     bool _wide = false;
+    bool _arranging = false;
+    bool _shownOnce = false;
     // The loaded catalog of the chosen warehouse.
     std::optional<PosCatalog> _catalog;
     QStringList _categories;
@@ -133,6 +145,8 @@ private:
     QWidget* _divider = nullptr;
     QWidget* _cartColumn = nullptr;
     QMetaObject::Connection _focusWatch;
+    // The control of the page that has the keyboard, whose typing goes to the field.
+    QPointer<QWidget> _keysOf;
 };
 
 } // namespace detail

@@ -66,6 +66,14 @@ std::optional<CashRegisterState> registerOf(const PosSetup& setup, qint64 branch
     return std::nullopt;
 }
 
+bool mayArrange(const std::optional<TenantContext>& tenant) {
+    constexpr int arrangingLevel = 40;
+    if (!tenant)
+        return false;
+    return tenant->isSuperAdmin() ||
+           (tenant->orgRole() && tenant->orgRole()->level() >= arrangingLevel);
+}
+
 QStringList categoriesOf(const PosCatalog& catalog) {
     std::set<QString> names;
     for (const Product& product : catalog.products)
@@ -80,6 +88,13 @@ std::optional<Product> findInCatalog(const PosCatalog& catalog, const QString& c
             product.code().compare(code, Qt::CaseInsensitive) == 0)
             return product;
     return std::nullopt;
+}
+
+bool travelsAsPathSegment(const QString& code) {
+    if (code.isEmpty() || code == u"." || code == u"..")
+        return false;
+    return std::none_of(code.begin(), code.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QHash<qint64, money::Decimal> unitsInCart(const CartState& cart) {

@@ -36,11 +36,19 @@ std::optional<CashRegisterState> registerOf(const PosSetup& setup, qint64 branch
 // The warehouses that sell for the branch, in the setup's order.
 std::vector<WarehouseOption> warehousesFor(const PosSetup& setup, qint64 branchId);
 
+// Who may arrange the counter's grid: the platform's super administrators and, in the
+// company, administrators and owners; nobody before the context is known.
+bool mayArrange(const std::optional<TenantContext>& tenant);
+
 // The catalog's category names, each once, in plain text order; products without one count none.
 QStringList categoriesOf(const PosCatalog& catalog);
 
 // The first product whose barcode is the code exactly or whose own code is it in any letter case.
 std::optional<Product> findInCatalog(const PosCatalog& catalog, const QString& code);
+
+// Whether the server may be asked for the code as one path segment: "." and ".." would be read
+// as moves in the path, to another address, and a control character belongs in none.
+bool travelsAsPathSegment(const QString& code);
 
 // The units of each product over all of its cart lines.
 QHash<qint64, money::Decimal> unitsInCart(const CartState& cart);

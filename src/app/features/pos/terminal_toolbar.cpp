@@ -136,13 +136,39 @@ Toolbar::Toolbar(Handlers handlers, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(rowGap);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(rowGap);
     _search = new ScanSearch(_handlers.onSearch, _handlers.onSubmit);
-    column->addWidget(_search);
+    top->addWidget(_search, 1);
+    _scan = new AppButton(QString(), AppButton::Variant::outline, AppButton::Size::icon,
+                          icons::scanLine);
+    _scan->setObjectName(QStringLiteral("posCameraScan"));
+    _scan->setAccessibleName(QStringLiteral("Escanear con la cámara"));
+    _scan->setToolTip(QStringLiteral("Escanear con la cámara"));
+    _scan->hide();
+    connect(_scan, &QPushButton::clicked, this, [this] {
+        if (_handlers.onScan)
+            _handlers.onScan();
+    });
+    top->addWidget(_scan);
+    column->addLayout(top);
 
     auto* line = new QWidget;
     _line = new QHBoxLayout(line);
     _line->setContentsMargins(0, 0, 0, 0);
     _line->setSpacing(rowGap);
+
+    _arrange = new AppButton(QStringLiteral("Acomodar"), AppButton::Variant::outline,
+                             AppButton::Size::small, icons::layoutGrid);
+    _arrange->setObjectName(QStringLiteral("posArrange"));
+    _arrange->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _arrange->hide();
+    connect(_arrange, &QPushButton::clicked, this, [this] {
+        if (_handlers.onArrange)
+            _handlers.onArrange();
+    });
+    _line->addWidget(_arrange);
 
     _register = new MiniSelect(icons::wallet, _handlers.onRegister);
     _register->setObjectName(QStringLiteral("posRegisterSelect"));
@@ -186,6 +212,8 @@ Toolbar::Toolbar(Handlers handlers, QWidget* parent)
 }
 
 void Toolbar::render(const PosSetup& setup, const ToolbarState& state) {
+    _scan->setVisible(state.scan);
+    _arrange->setVisible(state.arrange);
     const std::vector<CashRegisterState> registers = setup.registersOf(state.branchId);
     const bool registerChoice = setup.hasCashRegister && registers.size() >= 2;
     if (registerChoice) {

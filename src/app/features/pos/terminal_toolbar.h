@@ -71,12 +71,17 @@ struct ToolbarState {
     qint64 warehouseId = 0;
     QStringList categories;
     QString category;
+    // The camera button: only where the device has a camera scanner.
+    bool scan = false;
+    // "Acomodar": only for who may arrange, with something to arrange.
+    bool arrange = false;
 
     bool operator==(const ToolbarState&) const = default;
 };
 
-// The terminal's top bar: the scan-and-search field, then one line that scrolls sideways with
-// the register, branch and warehouse choices (or the branch's name) and the category chips. It
+// The terminal's top bar: the scan-and-search field (and the camera button where there is a
+// camera scanner), then one line that scrolls sideways with "Acomodar", the register, branch
+// and warehouse choices (or the branch's name) and the category chips. It
 // holds nothing of its own: every choice goes back to the terminal.
 class Toolbar : public QWidget {
     Q_OBJECT
@@ -88,6 +93,8 @@ public:
         std::function<void(const QString&)> onCategory;
         std::function<void(const QString&)> onSearch;
         std::function<void(const QString&)> onSubmit;
+        std::function<void()> onScan;
+        std::function<void()> onArrange;
     };
 
     Toolbar(Handlers handlers, QWidget* parent = nullptr);
@@ -96,6 +103,8 @@ public:
     void render(const PosSetup& setup, const ToolbarState& state);
 
     ScanSearch* search() const { return _search; }
+    AppButton* scanButton() const { return _scan; }
+    AppButton* arrangeButton() const { return _arrange; }
     MiniSelect* registerSelect() const { return _register; }
     MiniSelect* branchSelect() const { return _branch; }
     MiniSelect* warehouseSelect() const { return _warehouse; }
@@ -108,6 +117,8 @@ private:
 
     Handlers _handlers;
     ScanSearch* _search = nullptr;
+    AppButton* _scan = nullptr;
+    AppButton* _arrange = nullptr;
     QScrollArea* _lineArea = nullptr;
     QHBoxLayout* _line = nullptr;
     MiniSelect* _register = nullptr;

@@ -376,6 +376,9 @@ void ItemCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const theme::AppTheme& t = theme::current();
     const ItemLook& look = lookOf(index);
     const QRectF box = QRectF(_view->cardRect(option.rect)).adjusted(0.75, 0.75, -0.75, -0.75);
+    // A card squeezed to nothing has nothing to show.
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                             QPainter::SmoothPixmapTransform);
@@ -452,7 +455,7 @@ void ItemCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
 
     const QRectF inner(box.left() + card::pad, area.bottom() + card::pad,
-                       box.width() - 2 * card::pad, textHeight() - 2 * card::pad);
+                       qMax(0.0, box.width() - 2 * card::pad), textHeight() - 2 * card::pad);
     const QFont name = titleFont(false);
     const qreal nameStep = card::nameLineHeight * name.pixelSize();
     qreal y = inner.top();

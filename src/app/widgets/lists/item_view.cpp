@@ -61,7 +61,8 @@ QRect ItemView::cardRect(const QRect& cell) const {
     const int column = gridSize().width() > 0 ? cell.x() / gridSize().width() : 0;
     const int left = column * (width + cardGap) / _columns;
     const int right = (column + 1) * (width + cardGap) / _columns - cardGap;
-    return QRect(left, cell.top(), right - left, cell.height() - cardGap);
+    // Narrower than its gaps the view leaves its cards no room, never a negative one.
+    return QRect(left, cell.top(), qMax(0, right - left), qMax(0, cell.height() - cardGap));
 }
 
 QRect ItemView::visualRect(const QModelIndex& index) const {
