@@ -743,6 +743,7 @@ private slots:
         QCOMPARE(scanField()->text(), QString());
         QVERIFY(!terminal()->serverResults());
         QCOMPARE(grid()->shown().size(), size_t(6));
+        QTest::qWait(400); // the dialog's entrance
         QVERIFY(saveShot(QStringLiteral("pos-arrange-light-1280.png")));
         QTest::keyClick(world->window().focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!world->layerOpen());

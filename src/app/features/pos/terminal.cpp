@@ -557,7 +557,9 @@ QCoro::Task<void> Terminal::_showArrangeEditor() {
     QPointer<Terminal> self(this);
     // The order editor is still to come: its place says so, and closing it ends the mode.
     const app_dialog::Builder builder = [] {
-        return new ComingSoon(NavItem{.label = QStringLiteral("Acomodar el mostrador")});
+        auto* soon = new ComingSoon(NavItem{.label = QStringLiteral("Acomodar el mostrador")});
+        soon->setSizedToContent(true);
+        return soon;
     };
     QCoro::Task<std::optional<bool>> shown = app_dialog::showAppDialog<bool>(this, builder);
     co_await std::move(shown);

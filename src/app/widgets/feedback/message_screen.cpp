@@ -124,12 +124,13 @@ MessageScreen::MessageScreen(char32_t icon, const QString& title, const QString&
     outer->addWidget(scroll);
 
     _page = new QWidget;
-    _page->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(_page);
     column->setContentsMargins(sideMargin, 40, sideMargin, 40);
     column->setSpacing(0);
     column->addStretch(1);
     scroll->setWidget(_page);
+    // Taken by the scroll area, which turns it on: the message lies on whatever holds it.
+    _page->setAutoFillBackground(false);
     _page->installEventFilter(this);
 
     auto* tile = new IconGlyph(
@@ -171,6 +172,23 @@ MessageScreen::MessageScreen(char32_t icon, const QString& title, const QString&
                                       typography::note.font(), theme::ColorRole::mutedForeground));
     }
     column->addStretch(1);
+}
+
+int MessageScreen::heightForWidth(int width) const {
+    if (!_sizedToContent)
+        return QWidget::heightForWidth(width);
+    // The column the page would have at that width, with its side margins.
+    const int side = std::max(sideMargin, (width - maxColumnWidth) / 2);
+    const QMargins margins = _page->layout()->contentsMargins();
+    const int inner = std::max(0, width - 2 * side);
+    int height = margins.top() + margins.bottom();
+    QLayout* column = _page->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* item = column->itemAt(i);
+        height +=
+            item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+    }
+    return height;
 }
 
 bool MessageScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -26,9 +26,15 @@ public:
     MessageScreen(char32_t icon, const QString& title, const QString& message, Options options = {},
                   QWidget* parent = nullptr);
 
+    // In a dialog: as tall as its content at the width it is given, so it never scrolls.
+    void setSizedToContent(bool sized) { _sizedToContent = sized; }
+    bool hasHeightForWidth() const override { return _sizedToContent; }
+    int heightForWidth(int width) const override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* _page = nullptr;
+    bool _sizedToContent = false;
 };
