@@ -3,8 +3,8 @@
 #include "support/await_task.h"
 #include "support/test_main.h"
 
-#include <QCoroSignal>
-#include <QTimer>
+#include <QCoroFuture>
+#include <QPromise>
 #include <QtTest>
 
 namespace {
@@ -30,14 +30,17 @@ class GatedStore : public MemorySecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
         asked << key;
-        co_await qCoro(&gate, &QTimer::timeout);
+        // A future, not QTimer::timeout: its private-signal argument trips the undefined
+        // behaviour sanitizer inside QCoro.
+        const QFuture<void> opened = gate.future();
+        co_await opened;
         if (key == unreadable)
             throw SecureStoreError("secure store unreadable");
         const auto found = entries.constFind(key);
         co_return found == entries.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }
 
-    QTimer gate;
+    QPromise<void> gate;
     QString unreadable;
     QStringList asked;
 };
@@ -134,12 +137,12 @@ private slots:
                           {SessionHolder::refreshTokenKey, "R"},
                           {SessionHolder::companyIdKey, "12"}};
         gated->unreadable = unreadable;
-        gated->gate.setSingleShot(true);
+        gated->gate.start();
         auto loading = SessionHolder::load(gated);
         QCOMPARE(gated->asked,
                  QStringList({SessionHolder::accessTokenKey, SessionHolder::refreshTokenKey,
                               SessionHolder::companyIdKey}));
-        gated->gate.start(0);
+        gated->gate.finish();
         AWAIT(holder, std::move(loading));
         if (unreadable.isNull()) {
             QCOMPARE(holder->accessToken(), QStringLiteral("A"));
