@@ -49,14 +49,6 @@ QString infoLine(const ProductModifierGroup& group, const QString& currency) {
     return parts.join(QStringLiteral(" · "));
 }
 
-TextBlock* text(const QString& value, const typography::TextStyle& style,
-                theme::ThemeColor color = theme::ColorRole::foreground) {
-    auto* block = new TextBlock(value);
-    block->setTextStyle(style);
-    block->setColor(color);
-    return block;
-}
-
 } // namespace
 
 QCoro::Task<std::optional<std::vector<PickedModifier>>>
@@ -90,18 +82,18 @@ namespace detail {
 
 OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price, bool wide,
                      std::function<void()> onAdd, std::function<void()> onRemove, QWidget* parent)
-    : TapSurface(onAdd, parent), _option(option) {
+    : TapSurface(onAdd, parent), _option(option), _wide(wide) {
     setObjectName(QStringLiteral("modifierOption"));
     setSemanticLabel(option.name());
     setMinimumHeight(wide ? wideRowHeight : narrowRowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 4, 8, 4);
     row->setSpacing(8);
-    auto* name = text(option.name(), typography::body);
+    auto* name = TextBlock::styled(option.name(), typography::body);
     name->setObjectName(QStringLiteral("modifierOptionName"));
     row->addWidget(name, 1, Qt::AlignVCenter);
     if (price) {
-        auto* cost = text(*price, typography::note, theme::ColorRole::mutedForeground);
+        auto* cost = TextBlock::styled(*price, typography::note, theme::ColorRole::mutedForeground);
         cost->setObjectName(QStringLiteral("modifierOptionPrice"));
         cost->setWrap(false);
         row->addWidget(cost, 0, Qt::AlignVCenter);
@@ -111,7 +103,7 @@ OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price,
     _minus->setObjectName(QStringLiteral("modifierMinus"));
     connect(_minus, &QPushButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     row->addWidget(_minus);
-    _count = text(QString(), typography::bodyStrong);
+    _count = TextBlock::styled(QString(), typography::bodyStrong);
     _count->setObjectName(QStringLiteral("modifierCount"));
     _count->setWrap(false);
     row->addWidget(_count, 0, Qt::AlignVCenter);
@@ -130,6 +122,14 @@ void OptionRow::setState(int quantity, bool full) {
     _count->setText(QString::number(quantity));
     _plus->setEnabled(!(full && quantity == 0));
     update();
+}
+
+void OptionRow::keyPressEvent(QKeyEvent* event) {
+    if (_wide && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore(); // up to the picker
+        return;
+    }
+    TapSurface::keyPressEvent(event);
 }
 
 void OptionRow::paintEvent(QPaintEvent*) {
@@ -157,9 +157,9 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(12);
-    auto* title =
-        text(_product.name() + (_variant ? QStringLiteral(" — ") + _variant->name() : QString()),
-             typography::heading);
+    auto* title = TextBlock::styled(
+        _product.name() + (_variant ? QStringLiteral(" — ") + _variant->name() : QString()),
+        typography::heading);
     title->setObjectName(QStringLiteral("modifierTitle"));
     if (_wide)
         title->setContentsMargins(0, 0, 40, 0); // clear of the close button
@@ -174,15 +174,17 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
         auto* section = new QVBoxLayout;
         section->setSpacing(rowGap);
         auto* header = new QHBoxLayout;
-        header->addWidget(text(group.name(), typography::bodyStrong), 1);
-        auto* counter = text(QString(), typography::caption, theme::ColorRole::mutedForeground);
+        header->addWidget(TextBlock::styled(group.name(), typography::bodyStrong), 1);
+        auto* counter =
+            TextBlock::styled(QString(), typography::caption, theme::ColorRole::mutedForeground);
         counter->setObjectName(QStringLiteral("modifierCounter"));
         counter->setWrap(false);
         header->addWidget(counter);
         _counters << counter;
         section->addLayout(header);
         if (const QString info = infoLine(group, _currency); !info.isEmpty()) {
-            auto* line = text(info, typography::note, theme::ColorRole::mutedForeground);
+            auto* line =
+                TextBlock::styled(info, typography::note, theme::ColorRole::mutedForeground);
             line->setObjectName(QStringLiteral("modifierInfo"));
             section->addWidget(line);
         }
@@ -220,7 +222,7 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
     body->setAutoFillBackground(false); // setWidget turned it on
     column->addWidget(scroll, 1);
 
-    _missing = text(QString(), typography::footnote, theme::ColorRole::destructive);
+    _missing = TextBlock::styled(QString(), typography::footnote, theme::ColorRole::destructive);
     _missing->setObjectName(QStringLiteral("modifierMissing"));
     column->addWidget(_missing);
     _add = new AppButton(QString(), AppButton::Variant::primary, AppButton::Size::large);

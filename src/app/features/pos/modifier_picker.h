@@ -27,7 +27,8 @@ pickModifiers(QWidget* context, QString currency, Product product,
 
 namespace detail {
 
-// One option of a group: a tap adds a unit, the minus takes one off.
+// One option of a group: a tap (or Space) adds a unit, the minus takes one off. In the wide
+// picker Enter is left to the picker, which adds the product.
 class OptionRow : public TapSurface {
     Q_OBJECT
 public:
@@ -43,9 +44,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ModifierOption _option;
+    bool _wide;
     int _quantity = 0;
     AppButton* _minus = nullptr;
     TextBlock* _count = nullptr;
