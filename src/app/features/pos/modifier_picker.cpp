@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace modifier_picker {
 
 namespace {
@@ -34,6 +36,7 @@ constexpr int wideRowHeight = 56;
 constexpr int narrowRowHeight = 48;
 constexpr qreal rowRadius = 12;
 constexpr qreal tallest = 0.85; // of the window
+constexpr int scrollGutter = 6;
 
 // "1 incluida · cada una más +Bs 5,00": what the group gives and what it charges.
 QString infoLine(const ProductModifierGroup& group, const QString& currency) {
@@ -48,6 +51,17 @@ QString infoLine(const ProductModifierGroup& group, const QString& currency) {
                      QStringLiteral(" +") + money::formatMoney(extra, currency);
     return parts.join(QStringLiteral(" · "));
 }
+
+// Asks for the whole height of its groups, so the picker grows to show them all before it
+// scrolls (a plain scroll area asks for a fixed few lines).
+class GroupsScroll : public QScrollArea {
+public:
+    bool hasHeightForWidth() const override { return widget() != nullptr; }
+    int heightForWidth(int width) const override {
+        QWidget* body = widget();
+        return body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+    }
+};
 
 } // namespace
 
@@ -155,19 +169,20 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
             _groups.push_back(group);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    // The right side is left to the scroll bar, so it runs in the padding beside the options.
+    column->setContentsMargins(padding, padding, scrollGutter, padding);
     column->setSpacing(12);
     auto* title = TextBlock::styled(
         _product.name() + (_variant ? QStringLiteral(" — ") + _variant->name() : QString()),
         typography::heading);
     title->setObjectName(QStringLiteral("modifierTitle"));
-    if (_wide)
-        title->setContentsMargins(0, 0, 40, 0); // clear of the close button
+    // Clear of the close button.
+    title->setContentsMargins(0, 0, (_wide ? 40 : 0) + padding - scrollGutter, 0);
     column->addWidget(title);
 
     auto* body = new QWidget;
     auto* groupsColumn = new QVBoxLayout(body);
-    groupsColumn->setContentsMargins(0, 0, 0, 0);
+    groupsColumn->setContentsMargins(0, 0, padding - scrollGutter, 0);
     groupsColumn->setSpacing(18);
     for (size_t g = 0; g < _groups.size(); ++g) {
         const ProductModifierGroup& group = _groups[g];
@@ -211,7 +226,7 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
         groupsColumn->addLayout(section);
     }
     groupsColumn->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new GroupsScroll;
     scroll->setObjectName(QStringLiteral("modifierGroups"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -224,14 +239,22 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
 
     _missing = TextBlock::styled(QString(), typography::footnote, theme::ColorRole::destructive);
     _missing->setObjectName(QStringLiteral("modifierMissing"));
+    _missing->setContentsMargins(0, 0, padding - scrollGutter, 0);
     column->addWidget(_missing);
     _add = new AppButton(QString(), AppButton::Variant::primary, AppButton::Size::large);
     _add->setObjectName(QStringLiteral("modifierAdd"));
     connect(_add, &QPushButton::clicked, this, &ModifierPicker::_confirm);
-    column->addWidget(_add);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, padding - scrollGutter, 0);
+    footer->addWidget(_add);
+    column->addLayout(footer);
     if (_wide)
         _close = new GlassCloseButton(32, this);
     _refresh();
+}
+
+int ModifierPicker::heightForWidth(int width) const {
+    return std::min(layout()->totalHeightForWidth(width), maximumHeight());
 }
 
 int ModifierPicker::chosen(const ProductModifierGroup& group) const {

@@ -71,6 +71,10 @@ public:
     // The groups still below their minimum.
     std::vector<ProductModifierGroup> missing() const;
 
+    // All groups at full height, up to the picker's maximum; past it the groups scroll.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
     QList<OptionRow*> rows() const { return _rows; }
     AppButton* addButton() const { return _add; }
     TextBlock* missingText() const { return _missing; }

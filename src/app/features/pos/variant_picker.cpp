@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -49,6 +50,26 @@ QString unavailable() {
 QString askFor(const Product& product, const QString& fallback) {
     const QString option = product.optionName().value_or(QString());
     return QStringLiteral("Elegí ") + (option.isEmpty() ? fallback : option.toLower());
+}
+
+// The name wrapped into at most two lines of `width`, the second cut with an ellipsis.
+QStringList nameLines(const QFont& font, const QString& name, qreal width) {
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            lines << TextBlock::elided(font, name.mid(line.textStart()).trimmed(), width);
+            break;
+        }
+        lines << name.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 bool noneEnabled(const Product& product) {
@@ -225,10 +246,12 @@ void VariantChoice::paintEvent(QPaintEvent*) {
     name.setStrikeOut(!on);
     painter.setFont(name);
     painter.setPen(on ? t.scheme.foreground : muted);
-    const QRectF nameBox(inner.left(), inner.top(), nameRight - inner.left(), inner.height() / 2);
-    painter.drawText(
-        nameBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-        QFontMetricsF(name).elidedText(_variant.name(), Qt::ElideRight, 2 * nameBox.width()));
+    const QFontMetricsF nameMetrics(name);
+    qreal baseline = inner.top() + nameMetrics.ascent();
+    for (const QString& line : nameLines(name, _variant.name(), nameRight - inner.left())) {
+        painter.drawText(QPointF(inner.left(), baseline), line);
+        baseline += nameMetrics.lineSpacing();
+    }
     if (on) {
         const QFont price = typography::lead.weighted(QFont::Bold).font();
         const QFontMetricsF metrics(price);
