@@ -11,6 +11,7 @@
 #include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -58,6 +59,39 @@ OptionRow* rowOf(ModifierPicker& picker, const QString& name) {
     return nullptr;
 }
 
+// Twelve shirts, the second one off for today.
+Product twelveShirts() {
+    QStringList variants;
+    for (int i = 1; i <= 12; ++i)
+        variants << QStringLiteral("{'id': %1, 'name': 'T%1', 'enabled': %2}")
+                        .arg(i)
+                        .arg(i == 2 ? "false" : "true");
+    return product("{'id': 2, 'name': 'Polera', 'price': '80', 'variants': [" + variants.join(',') +
+                   "]}");
+}
+
+// One option group of the product as a JSON link.
+QString group(int id, const QString& name, const QString& rule, const QString& options,
+              const QString& extra = "0") {
+    return QStringLiteral("{%1, 'group': {'id': %2, 'name': '%3', 'extra_price': '%4',"
+                          " 'options': [%5]}}")
+        .arg(rule)
+        .arg(id)
+        .arg(name, extra, options);
+}
+
+// Presses Tab from the focused control until `reached` holds for the focus, at most 20 times.
+template <typename Reached> bool tabUntil(QWidget* window, Reached reached) {
+    for (int i = 0; i < 20; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && reached(focus))
+            return true;
+        QTest::keyClick(focus ? focus : window, Qt::Key_Tab);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    return focus && reached(focus);
+}
+
 } // namespace
 
 class TestPosPickers : public QObject {
@@ -80,6 +114,15 @@ class TestPosPickers : public QObject {
     bool saveShot(const QString& name) {
         QTest::qWait(30);
         return window->grab().save(QDir(support::galleryFolder()).filePath(name));
+    }
+
+    // Escape on whichever form of the variant picker is open.
+    void closeVariants() {
+        QWidget* shown = window->findChild<VariantDialog*>();
+        if (!shown)
+            shown = window->findChild<QWidget*>("variantSheet");
+        QVERIFY(shown);
+        QTest::keyClick(shown, Qt::Key_Escape);
     }
 
 private slots:
@@ -336,32 +379,247 @@ private slots:
         QCOMPARE(picks(**charged), QStringLiteral("Llajuax1=0,00 Picantex1=1,00"));
     }
 
+    // The digit is the tile's place on the board, counting the disabled ones: 3 is the third
+    // tile even though the second is off. From the tenth on there is no digit.
+    void digitsAreTheTilesPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QString>("chosen"); // "-": the digit chooses nothing
+        QTest::newRow("1") << int(Qt::Key_1) << false << "T1";
+        QTest::newRow("3, past the disabled one") << int(Qt::Key_3) << false << "T3";
+        QTest::newRow("keypad 3") << int(Qt::Key_3) << true << "T3";
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << true << "T9";
+        QTest::newRow("2 is off today") << int(Qt::Key_2) << false << "-";
+        QTest::newRow("keypad 2 is off today") << int(Qt::Key_2) << true << "-";
+        QTest::newRow("0 is no tile") << int(Qt::Key_0) << false << "-";
+    }
+    void digitsAreTheTilesPlace() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        openWindow({1280, 800});
+        QCoro::Task<std::optional<ProductVariant>> asked =
+            variant_picker::pickVariant(page, QStringLiteral("BOB"), twelveShirts());
+        auto* dialog = window->findChild<VariantDialog*>();
+        QVERIFY(dialog);
+        QStringList shown;
+        for (VariantChoice* choice : dialog->choices())
+            shown << (choice->shortcut() ? QString::number(*choice->shortcut()) : "·");
+        QCOMPARE(shown.join(' '), QStringLiteral("1 2 3 4 5 6 7 8 9 · · ·"));
+        QTRY_VERIFY(dialog->hasFocus());
+        QTest::keyClick(dialog, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::qWait(20);
+        if (layers::OverlayStack::anyOpenIn(window.get()))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        const auto chosen = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+        QVERIFY(chosen);
+        QTEST(*chosen ? (*chosen)->name() : QStringLiteral("-"), "chosen");
+    }
+
+    // With every variant off both forms say so, and the only way out is closing.
+    void allOffSaysSo_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("board") << 1280
+                               << QStringList{"No queda ninguna disponible. Hay que encenderlas "
+                                              "desde el catálogo."};
+        QTest::newRow("sheet") << 390
+                               << QStringList{"Hoy no hay ninguna",
+                                              "Todas las opciones están apagadas en el catálogo."};
+    }
+    void allOffSaysSo() {
+        QFETCH(int, width);
+        QFETCH(QStringList, says);
+        openWindow({width, 800});
+        const Product shirt = product("{'id': 2, 'name': 'Polera', 'price': '80', 'variants':"
+                                      " [{'id': 1, 'name': 'S', 'enabled': false},"
+                                      "  {'id': 2, 'name': 'M', 'enabled': false}]}");
+        QCoro::Task<std::optional<ProductVariant>> asked =
+            variant_picker::pickVariant(page, QStringLiteral("BOB"), shirt);
+        QTest::qWait(30);
+        QStringList texts;
+        for (const TextBlock* block : window->findChildren<TextBlock*>())
+            texts << block->text();
+        for (const QString& line : says)
+            QVERIFY2(texts.contains(line), qPrintable(line));
+        for (VariantChoice* choice : window->findChildren<VariantChoice*>("variantChoice")) {
+            QVERIFY(!choice->isInteractive());
+            QTest::mouseClick(choice, Qt::LeftButton);
+        }
+        QTest::qWait(20);
+        QVERIFY(layers::OverlayStack::anyOpenIn(window.get()));
+        closeVariants();
+        const auto chosen = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+        QVERIFY(chosen && !*chosen);
+    }
+
+    // Tab reaches the enabled choices and skips the disabled one; Space or Enter takes it.
+    void aVariantIsChosenWithTheKeys_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("key");
+        QTest::newRow("board, Enter") << 1280 << int(Qt::Key_Return);
+        QTest::newRow("sheet, Space") << 390 << int(Qt::Key_Space);
+    }
+    void aVariantIsChosenWithTheKeys() {
+        QFETCH(int, width);
+        QFETCH(int, key);
+        openWindow({width, 800});
+        const Product api = product("{'id': 9, 'name': 'Api', 'price': '12', 'variants':"
+                                    " [{'id': 6, 'name': 'Morado', 'enabled': false},"
+                                    "  {'id': 8, 'name': 'Mixto', 'price_delta': '1'}]}");
+        QCoro::Task<std::optional<ProductVariant>> asked =
+            variant_picker::pickVariant(page, QStringLiteral("BOB"), api);
+        QTest::qWait(30);
+        QVERIFY(tabUntil(window.get(), [](QWidget* focus) {
+            return qobject_cast<VariantChoice*>(focus) != nullptr;
+        }));
+        auto* focused = qobject_cast<VariantChoice*>(QApplication::focusWidget());
+        QCOMPARE(focused->variant().name(), QStringLiteral("Mixto"));
+        QTest::keyClick(focused, Qt::Key(key));
+        const auto chosen = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+        QVERIFY(chosen && *chosen);
+        QCOMPARE((*chosen)->id(), qint64(8));
+    }
+
+    // Over several groups the button prices what is charged and names every group still short.
+    void theFooterFollowsEveryGroup_data() {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QString>("missing"); // "-": nothing missing
+        QTest::addColumn<QString>("button");
+        QTest::newRow("nothing yet") << QStringList{} << "Falta elegir: Salsa, Bebida"
+                                     << "Agregar · Bs 9,50";
+        QTest::newRow("the sauce, not the drink") << QStringList{"Llajua"} << "Falta elegir: Bebida"
+                                                  << "Agregar · Bs 9,50";
+        QTest::newRow("one extra free, the next charged")
+            << QStringList{"Queso", "Huevo", "Coca"} << "Falta elegir: Salsa"
+            << "Agregar · Bs 12,00";
+        QTest::newRow("all there, the drink at its own price")
+            << QStringList{"Llajua", "Queso", "Huevo", "Huevo", "Coca", "Mocochinchi"} << "-"
+            << "Agregar · Bs 17,50";
+    }
+    void theFooterFollowsEveryGroup() {
+        QFETCH(QStringList, taps);
+        const Product salteña =
+            product("{'id': 8, 'name': 'Salteña', 'price': '9.50', 'modifier_groups': [" +
+                    group(1, "Salsa", "'min_select': 1, 'max_select': 1",
+                          option(1, "Llajua") + "," + option(2, "Picante")) +
+                    "," +
+                    group(2, "Extras", "'min_select': 0, 'max_select': 3, 'included_count': 1",
+                          option(3, "Queso") + "," + option(4, "Huevo"), "2.5") +
+                    "," +
+                    group(3, "Bebida", "'min_select': 1, 'max_select': 2",
+                          option(5, "Coca") + "," + option(6, "Mocochinchi", "3")) +
+                    "]}");
+        ModifierPicker picker(salteña, std::nullopt, QStringLiteral("BOB"), true);
+        picker.show();
+        for (const QString& name : taps)
+            QTest::mouseClick(rowOf(picker, name), Qt::LeftButton);
+        QTEST(picker.missingText()->isHidden() ? QStringLiteral("-") : picker.missingText()->text(),
+              "missing");
+        QTEST(picker.addButton()->text(), "button");
+        QCOMPARE(picker.addButton()->isEnabled(), picker.missingText()->isHidden());
+    }
+
+    // Without a pointer: Tab to an option, Space picks it, and in the wide picker Enter adds
+    // from wherever the focus is; the narrow one adds from its button.
+    void modifiersArePickedWithTheKeys_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("dialog") << 1280;
+        QTest::newRow("sheet") << 390;
+    }
+    void modifiersArePickedWithTheKeys() {
+        QFETCH(int, width);
+        openWindow({width, 800});
+        const Product salteña = withGroup("'min_select': 1, 'max_select': 2",
+                                          option(1, "Llajua") + "," + option(2, "Picante", "1"));
+        QCoro::Task<std::optional<std::vector<PickedModifier>>> asked =
+            modifier_picker::pickModifiers(page, QStringLiteral("BOB"), salteña, std::nullopt);
+        auto* picker = window->findChild<ModifierPicker*>();
+        QVERIFY(picker);
+        QTest::qWait(30);
+        QVERIFY(tabUntil(window.get(),
+                         [picker](QWidget* focus) { return focus == rowOf(*picker, "Picante"); }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rowOf(*picker, "Picante")->quantity(), 1);
+        if (width >= 600) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QVERIFY(tabUntil(window.get(),
+                             [picker](QWidget* focus) { return focus == picker->addButton(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        const auto charged = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+        QVERIFY(charged && *charged);
+        QCOMPARE(picks(**charged), QStringLiteral("Picantex1=1,00"));
+    }
+
+    void gallery_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const QString picker : {"variants", "modifiers"})
+            for (const bool dark : {false, true})
+                for (const int width : {390, 1280})
+                    QTest::addRow("%s-%s-%d", qPrintable(picker), dark ? "dark" : "light", width)
+                        << picker << dark << width;
+    }
     void gallery() {
-        for (const theme::Brightness brightness :
-             {theme::Brightness::light, theme::Brightness::dark}) {
-            theme::applyTheme(theme::appTheme(brightness));
-            openWindow({390, 844});
-            const Product basket =
-                product("{'id': 4, 'name': 'Canasta de regalo', 'price': '120',"
-                        " 'modifier_groups': [{'min_select': 1, 'max_select': 3, 'group': {'id': 1,"
-                        " 'name': 'Envoltura', 'options': [" +
-                        option(1, "Papel de regalo", "5") + "," + option(2, "Moño", "3") + "," +
-                        option(3, "Tarjeta dedicada", "4") + "]}}]}");
-            QCoro::Task<std::optional<std::vector<PickedModifier>>> asked =
-                modifier_picker::pickModifiers(page, QStringLiteral("BOB"), basket, std::nullopt);
-            auto* picker = window->findChild<ModifierPicker*>();
-            QVERIFY(picker);
-            QTest::mouseClick(rowOf(*picker, "Moño"), Qt::LeftButton);
-            QTest::mouseClick(rowOf(*picker, "Moño"), Qt::LeftButton);
+        QFETCH(QString, picker);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        theme::applyTheme(
+            theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
+        openWindow({width, width < 600 ? 844 : 800});
+        // The terminal's own suite saves the variants as it opens them, under pos-variants-.
+        const QString shot =
+            QStringLiteral("pos-%1-%2-%3.png")
+                .arg(picker == "variants" ? QStringLiteral("variant-picker") : picker,
+                     dark ? QStringLiteral("dark") : "light")
+                .arg(width);
+        if (picker == "variants") {
+            const Product api = product(
+                "{'id': 9, 'name': 'Api con pastel', 'price': '12', 'option_name': 'Sabor',"
+                " 'variants': [{'id': 1, 'name': 'Morado', 'is_default': true},"
+                " {'id': 2, 'name': 'Mixto con canela y clavo de olor', 'price_delta': '1'},"
+                " {'id': 3, 'name': 'Blanco', 'enabled': false},"
+                " {'id': 4, 'name': 'Jarra grande', 'price_delta': '24.5'},"
+                " {'id': 5, 'name': 'Sin azúcar', 'price_delta': '-2'}]}");
+            QCoro::Task<std::optional<ProductVariant>> asked =
+                variant_picker::pickVariant(page, QStringLiteral("BOB"), api);
             QTest::qWait(350);
-            const QString tone =
-                brightness == theme::Brightness::dark ? QStringLiteral("dark") : "light";
-            QVERIFY(saveShot(QStringLiteral("pos-modifiers-%1-390.png").arg(tone)));
-            QTest::keyClick(picker, Qt::Key_Escape);
+            QList<VariantChoice*> choices = window->findChildren<VariantChoice*>("variantChoice");
+            QVERIFY(choices.size() == 5);
+            QTest::mouseMove(choices[3], choices[3]->rect().center());
+            QTest::qWait(VariantChoice::hoverMs + 80);
+            QVERIFY(saveShot(shot));
+            closeVariants();
             const auto closed = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
             QVERIFY(closed && !*closed);
-            window.reset();
+            return;
         }
+        const Product basket =
+            product("{'id': 4, 'name': 'Canasta de regalo', 'price': '120', 'modifier_groups': [" +
+                    group(1, "Envoltura", "'min_select': 1, 'max_select': 3",
+                          option(1, "Papel de regalo", "5") + "," + option(2, "Moño", "3") + "," +
+                              option(3, "Tarjeta dedicada con mensaje escrito a mano", "4")) +
+                    "," +
+                    group(2, "Dulces", "'min_select': 1, 'max_select': 2, 'included_count': 1",
+                          option(4, "Chocolates") + "," + option(5, "Galletas") + "," +
+                              option(6, "Turrones"),
+                          "6") +
+                    "]}");
+        const std::optional<ProductVariant> variant = ProductVariant::fromJson(
+            support::parse("{'id': 3, 'name': 'Mediana', 'price_delta': '20'}"));
+        QCoro::Task<std::optional<std::vector<PickedModifier>>> asked =
+            modifier_picker::pickModifiers(page, QStringLiteral("BOB"), basket, variant);
+        auto* shown = window->findChild<ModifierPicker*>();
+        QVERIFY(shown);
+        QTest::mouseClick(rowOf(*shown, "Moño"), Qt::LeftButton);
+        QTest::mouseClick(rowOf(*shown, "Moño"), Qt::LeftButton);
+        QTest::qWait(350);
+        QVERIFY(saveShot(shot));
+        QTest::keyClick(shown, Qt::Key_Escape);
+        const auto closed = support::awaitOrFail(std::move(asked), __FILE__, __LINE__);
+        QVERIFY(closed && !*closed);
     }
 };
 

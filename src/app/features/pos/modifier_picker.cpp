@@ -22,6 +22,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace modifier_picker {
 
 namespace {
@@ -34,6 +36,7 @@ constexpr int wideRowHeight = 56;
 constexpr int narrowRowHeight = 48;
 constexpr qreal rowRadius = 12;
 constexpr qreal tallest = 0.85; // of the window
+constexpr int scrollGutter = 6;
 
 // "1 incluida · cada una más +Bs 5,00": what the group gives and what it charges.
 QString infoLine(const ProductModifierGroup& group, const QString& currency) {
@@ -49,13 +52,16 @@ QString infoLine(const ProductModifierGroup& group, const QString& currency) {
     return parts.join(QStringLiteral(" · "));
 }
 
-TextBlock* text(const QString& value, const typography::TextStyle& style,
-                theme::ThemeColor color = theme::ColorRole::foreground) {
-    auto* block = new TextBlock(value);
-    block->setTextStyle(style);
-    block->setColor(color);
-    return block;
-}
+// Asks for the whole height of its groups, so the picker grows to show them all before it
+// scrolls (a plain scroll area asks for a fixed few lines).
+class GroupsScroll : public QScrollArea {
+public:
+    bool hasHeightForWidth() const override { return widget() != nullptr; }
+    int heightForWidth(int width) const override {
+        QWidget* body = widget();
+        return body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+    }
+};
 
 } // namespace
 
@@ -90,18 +96,18 @@ namespace detail {
 
 OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price, bool wide,
                      std::function<void()> onAdd, std::function<void()> onRemove, QWidget* parent)
-    : TapSurface(onAdd, parent), _option(option) {
+    : TapSurface(onAdd, parent), _option(option), _wide(wide) {
     setObjectName(QStringLiteral("modifierOption"));
     setSemanticLabel(option.name());
     setMinimumHeight(wide ? wideRowHeight : narrowRowHeight);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 4, 8, 4);
     row->setSpacing(8);
-    auto* name = text(option.name(), typography::body);
+    auto* name = TextBlock::styled(option.name(), typography::body);
     name->setObjectName(QStringLiteral("modifierOptionName"));
     row->addWidget(name, 1, Qt::AlignVCenter);
     if (price) {
-        auto* cost = text(*price, typography::note, theme::ColorRole::mutedForeground);
+        auto* cost = TextBlock::styled(*price, typography::note, theme::ColorRole::mutedForeground);
         cost->setObjectName(QStringLiteral("modifierOptionPrice"));
         cost->setWrap(false);
         row->addWidget(cost, 0, Qt::AlignVCenter);
@@ -111,7 +117,7 @@ OptionRow::OptionRow(const ModifierOption& option, std::optional<QString> price,
     _minus->setObjectName(QStringLiteral("modifierMinus"));
     connect(_minus, &QPushButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     row->addWidget(_minus);
-    _count = text(QString(), typography::bodyStrong);
+    _count = TextBlock::styled(QString(), typography::bodyStrong);
     _count->setObjectName(QStringLiteral("modifierCount"));
     _count->setWrap(false);
     row->addWidget(_count, 0, Qt::AlignVCenter);
@@ -130,6 +136,14 @@ void OptionRow::setState(int quantity, bool full) {
     _count->setText(QString::number(quantity));
     _plus->setEnabled(!(full && quantity == 0));
     update();
+}
+
+void OptionRow::keyPressEvent(QKeyEvent* event) {
+    if (_wide && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore(); // up to the picker
+        return;
+    }
+    TapSurface::keyPressEvent(event);
 }
 
 void OptionRow::paintEvent(QPaintEvent*) {
@@ -155,34 +169,37 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
             _groups.push_back(group);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    // The right side is left to the scroll bar, so it runs in the padding beside the options.
+    column->setContentsMargins(padding, padding, scrollGutter, padding);
     column->setSpacing(12);
-    auto* title =
-        text(_product.name() + (_variant ? QStringLiteral(" — ") + _variant->name() : QString()),
-             typography::heading);
+    auto* title = TextBlock::styled(
+        _product.name() + (_variant ? QStringLiteral(" — ") + _variant->name() : QString()),
+        typography::heading);
     title->setObjectName(QStringLiteral("modifierTitle"));
-    if (_wide)
-        title->setContentsMargins(0, 0, 40, 0); // clear of the close button
+    // Clear of the close button.
+    title->setContentsMargins(0, 0, (_wide ? 40 : 0) + padding - scrollGutter, 0);
     column->addWidget(title);
 
     auto* body = new QWidget;
     auto* groupsColumn = new QVBoxLayout(body);
-    groupsColumn->setContentsMargins(0, 0, 0, 0);
+    groupsColumn->setContentsMargins(0, 0, padding - scrollGutter, 0);
     groupsColumn->setSpacing(18);
     for (size_t g = 0; g < _groups.size(); ++g) {
         const ProductModifierGroup& group = _groups[g];
         auto* section = new QVBoxLayout;
         section->setSpacing(rowGap);
         auto* header = new QHBoxLayout;
-        header->addWidget(text(group.name(), typography::bodyStrong), 1);
-        auto* counter = text(QString(), typography::caption, theme::ColorRole::mutedForeground);
+        header->addWidget(TextBlock::styled(group.name(), typography::bodyStrong), 1);
+        auto* counter =
+            TextBlock::styled(QString(), typography::caption, theme::ColorRole::mutedForeground);
         counter->setObjectName(QStringLiteral("modifierCounter"));
         counter->setWrap(false);
         header->addWidget(counter);
         _counters << counter;
         section->addLayout(header);
         if (const QString info = infoLine(group, _currency); !info.isEmpty()) {
-            auto* line = text(info, typography::note, theme::ColorRole::mutedForeground);
+            auto* line =
+                TextBlock::styled(info, typography::note, theme::ColorRole::mutedForeground);
             line->setObjectName(QStringLiteral("modifierInfo"));
             section->addWidget(line);
         }
@@ -209,7 +226,7 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
         groupsColumn->addLayout(section);
     }
     groupsColumn->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new GroupsScroll;
     scroll->setObjectName(QStringLiteral("modifierGroups"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -220,16 +237,24 @@ ModifierPicker::ModifierPicker(Product product, std::optional<ProductVariant> va
     body->setAutoFillBackground(false); // setWidget turned it on
     column->addWidget(scroll, 1);
 
-    _missing = text(QString(), typography::footnote, theme::ColorRole::destructive);
+    _missing = TextBlock::styled(QString(), typography::footnote, theme::ColorRole::destructive);
     _missing->setObjectName(QStringLiteral("modifierMissing"));
+    _missing->setContentsMargins(0, 0, padding - scrollGutter, 0);
     column->addWidget(_missing);
     _add = new AppButton(QString(), AppButton::Variant::primary, AppButton::Size::large);
     _add->setObjectName(QStringLiteral("modifierAdd"));
     connect(_add, &QPushButton::clicked, this, &ModifierPicker::_confirm);
-    column->addWidget(_add);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, padding - scrollGutter, 0);
+    footer->addWidget(_add);
+    column->addLayout(footer);
     if (_wide)
         _close = new GlassCloseButton(32, this);
     _refresh();
+}
+
+int ModifierPicker::heightForWidth(int width) const {
+    return std::min(layout()->totalHeightForWidth(width), maximumHeight());
 }
 
 int ModifierPicker::chosen(const ProductModifierGroup& group) const {

@@ -27,7 +27,8 @@ pickModifiers(QWidget* context, QString currency, Product product,
 
 namespace detail {
 
-// One option of a group: a tap adds a unit, the minus takes one off.
+// One option of a group: a tap (or Space) adds a unit, the minus takes one off. In the wide
+// picker Enter is left to the picker, which adds the product.
 class OptionRow : public TapSurface {
     Q_OBJECT
 public:
@@ -43,9 +44,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ModifierOption _option;
+    bool _wide;
     int _quantity = 0;
     AppButton* _minus = nullptr;
     TextBlock* _count = nullptr;
@@ -67,6 +70,10 @@ public:
     std::vector<PickedModifier> charged() const;
     // The groups still below their minimum.
     std::vector<ProductModifierGroup> missing() const;
+
+    // All groups at full height, up to the picker's maximum; past it the groups scroll.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     QList<OptionRow*> rows() const { return _rows; }
     AppButton* addButton() const { return _add; }

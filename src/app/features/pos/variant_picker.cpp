@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "style/layout.h"
+#include "style/theme/motion.h"
 #include "style/theme/tabular_figures.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
@@ -19,7 +20,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace variant_picker {
 
@@ -35,6 +40,7 @@ constexpr int tilePad = 14;
 constexpr int rowHeight = 52;
 constexpr int rowPad = 16;
 constexpr int shortcuts = 9;
+constexpr qreal tilePressedScale = 0.97;
 
 QString unavailable() {
     return QStringLiteral("hoy no hay");
@@ -44,6 +50,26 @@ QString unavailable() {
 QString askFor(const Product& product, const QString& fallback) {
     const QString option = product.optionName().value_or(QString());
     return QStringLiteral("Elegí ") + (option.isEmpty() ? fallback : option.toLower());
+}
+
+// The name wrapped into at most two lines of `width`, the second cut with an ellipsis.
+QStringList nameLines(const QFont& font, const QString& name, qreal width) {
+    QTextLayout layout(name, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == 1) {
+            lines << TextBlock::elided(font, name.mid(line.textStart()).trimmed(), width);
+            break;
+        }
+        lines << name.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 bool noneEnabled(const Product& product) {
@@ -123,11 +149,18 @@ namespace detail {
 VariantChoice::VariantChoice(Form form, const ProductVariant& variant, const QString& price,
                              std::optional<int> shortcut, std::function<void()> onTap,
                              QWidget* parent)
-    : TapSurface(std::move(onTap), parent), _form(form), _variant(variant), _price(price),
-      _shortcut(shortcut) {
-    setSemanticLabel(variant.name() + QStringLiteral(", ") +
-                     (variant.enabled() ? price : unavailable()));
+    : Pressable(nullptr, std::move(onTap), form == Form::tile ? tilePressedScale : 1.0, false,
+                variant.name() + QStringLiteral(", ") + (variant.enabled() ? price : unavailable()),
+                parent),
+      _form(form), _variant(variant), _price(price), _shortcut(shortcut) {
+    setFocusRingShape(tileRadius);
     setAttribute(Qt::WA_Hover);
+    _hoverAnimation = new QVariantAnimation(this);
+    _hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        _hover = value.toReal();
+        update();
+    });
     setMinimumHeight(form == Form::tile ? tileHeight : rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -136,16 +169,26 @@ QSize VariantChoice::sizeHint() const {
     return {160, _form == Form::tile ? tileHeight : rowHeight};
 }
 
+void VariantChoice::setHovered(bool hovered) {
+    if (hovered == _hovered)
+        return;
+    _hovered = hovered;
+    _hoverAnimation->stop();
+    _hoverAnimation->setStartValue(_hover);
+    _hoverAnimation->setEndValue(hovered ? 1.0 : 0.0);
+    // Without motion a zero duration jumps to the end at once.
+    _hoverAnimation->setDuration(std::max(0, theme::animationDuration(hoverMs)));
+    _hoverAnimation->start();
+}
+
 void VariantChoice::enterEvent(QEnterEvent* event) {
-    _hovered = true;
-    update();
-    TapSurface::enterEvent(event);
+    setHovered(true);
+    Pressable::enterEvent(event);
 }
 
 void VariantChoice::leaveEvent(QEvent* event) {
-    _hovered = false;
-    update();
-    TapSurface::leaveEvent(event);
+    setHovered(false);
+    Pressable::leaveEvent(event);
 }
 
 void VariantChoice::paintEvent(QPaintEvent*) {
@@ -153,7 +196,8 @@ void VariantChoice::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const bool on = _variant.enabled();
-    const bool lit = on && (_hovered || isPressed());
+    // A disabled choice keeps its look whatever the pointer does.
+    const qreal lit = on ? (isPressed() ? 1.0 : _hover) : 0.0;
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const QColor muted = t.scheme.mutedForeground;
 
@@ -162,8 +206,7 @@ void VariantChoice::paintEvent(QPaintEvent*) {
             painter.setOpacity(0.5);
         const QColor fill = _variant.isDefault() ? t.scheme.accent : t.card.background;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(lit ? theme::composite(theme::withOpacity(t.scheme.accent, 0.6), fill)
-                             : fill);
+        painter.setBrush(theme::composite(theme::withOpacity(t.scheme.accent, 0.6 * lit), fill));
         painter.drawRoundedRect(box, tileRadius, tileRadius);
         const QRectF inner = box.adjusted(rowPad, 0, -rowPad, 0);
         const QFont value = typography::bodyStrong.font();
@@ -181,8 +224,12 @@ void VariantChoice::paintEvent(QPaintEvent*) {
         return;
     }
 
-    painter.setBrush(!on ? t.scheme.muted : (lit ? t.scheme.accent : t.card.background));
-    painter.setPen(lit ? QPen(t.scheme.primary, 1.5) : QPen(t.scheme.border, 1));
+    painter.setBrush(
+        !on ? t.scheme.muted
+            : theme::composite(theme::withOpacity(t.scheme.accent, lit), t.card.background));
+    painter.setPen(
+        QPen(theme::composite(theme::withOpacity(t.scheme.primary, lit), t.scheme.border),
+             1 + 0.5 * lit));
     painter.drawRoundedRect(box, tileRadius, tileRadius);
     const QRectF inner = box.adjusted(tilePad, tilePad - 2, -tilePad, -tilePad + 2);
 
@@ -199,10 +246,12 @@ void VariantChoice::paintEvent(QPaintEvent*) {
     name.setStrikeOut(!on);
     painter.setFont(name);
     painter.setPen(on ? t.scheme.foreground : muted);
-    const QRectF nameBox(inner.left(), inner.top(), nameRight - inner.left(), inner.height() / 2);
-    painter.drawText(
-        nameBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-        QFontMetricsF(name).elidedText(_variant.name(), Qt::ElideRight, 2 * nameBox.width()));
+    const QFontMetricsF nameMetrics(name);
+    qreal baseline = inner.top() + nameMetrics.ascent();
+    for (const QString& line : nameLines(name, _variant.name(), nameRight - inner.left())) {
+        painter.drawText(QPointF(inner.left(), baseline), line);
+        baseline += nameMetrics.lineSpacing();
+    }
     if (on) {
         const QFont price = typography::lead.weighted(QFont::Bold).font();
         const QFontMetricsF metrics(price);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "models/product.h"
-#include "widgets/basics/tap_surface.h"
+#include "widgets/basics/pressable.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QVariantAnimation;
 
 // Which variant of a product is sold: on windows from 600 wide a board of large tiles with the
 // digits 1 to 9 as keys, on narrower ones a sheet of plain rows. None when the seller closes it.
@@ -22,8 +24,8 @@ QString priceOf(const Product& product, const ProductVariant& variant, const QSt
 namespace detail {
 
 // One variant as a tile of the board (or, `row`, as a row of the sheet). A disabled one is
-// struck through, reads "hoy no hay" and takes no tap.
-class VariantChoice : public TapSurface {
+// struck through, reads "hoy no hay" and takes no tap. A tile shrinks a little while pressed.
+class VariantChoice : public Pressable {
     Q_OBJECT
 public:
     enum class Form { tile, row };
@@ -34,7 +36,12 @@ public:
 
     const ProductVariant& variant() const { return _variant; }
     bool isEnabledChoice() const { return _variant.enabled(); }
+    std::optional<int> shortcut() const { return _shortcut; }
+    // How far the pointer's highlight has come in: 0 off, 1 full.
+    qreal hoverProgress() const { return _hover; }
     QSize sizeHint() const override;
+
+    static constexpr int hoverMs = 120;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,11 +49,15 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+
     Form _form;
     ProductVariant _variant;
     QString _price;
     std::optional<int> _shortcut;
     bool _hovered = false;
+    qreal _hover = 0;
+    QVariantAnimation* _hoverAnimation = nullptr;
 };
 
 // The board of windows from 600 wide; the digit keys choose.

@@ -58,14 +58,6 @@ QString methodLabel(const QString& code) {
                            code.isEmpty() ? std::nullopt : std::optional(code));
 }
 
-TextBlock* text(const QString& value, const typography::TextStyle& style,
-                theme::ThemeColor color = theme::ColorRole::foreground) {
-    auto* block = new TextBlock(value);
-    block->setTextStyle(style);
-    block->setColor(color);
-    return block;
-}
-
 InfoRow* row(const QString& label, const QString& value, bool emphasis = false) {
     return new InfoRow({.label = label, .value = value, .emphasis = emphasis});
 }
@@ -86,10 +78,10 @@ QWidget* header(const Sale& sale) {
     auto* line = new QHBoxLayout(widget);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    auto* code = text(sale.code(), typography::title);
+    auto* code = TextBlock::styled(sale.code(), typography::title);
     code->setObjectName(QStringLiteral("saleCode"));
-    auto* issued = text(dates::formatDateTime(sale.issuedAt()), typography::caption,
-                        theme::ColorRole::mutedForeground);
+    auto* issued = TextBlock::styled(dates::formatDateTime(sale.issuedAt()), typography::caption,
+                                     theme::ColorRole::mutedForeground);
     issued->setObjectName(QStringLiteral("saleIssuedAt"));
     line->addWidget(column({code, issued}, 2), 1);
     if (sale.cancelled()) {
@@ -134,26 +126,29 @@ QWidget* summary(const SaleDetail& detail, const QString& currency) {
 }
 
 QWidget* lineRow(const SaleItem& item, const QString& currency) {
-    QList<QWidget*> parts{text(item.productName(), typography::body)};
+    QList<QWidget*> parts{TextBlock::styled(item.productName(), typography::body)};
     if (present(item.variantName()))
-        parts << text(*item.variantName(), typography::note);
+        parts << TextBlock::styled(*item.variantName(), typography::note);
     if (!item.modifiers().isEmpty())
-        parts << text(item.modifiers().join(QStringLiteral(", ")), typography::note,
-                      theme::ColorRole::mutedForeground);
+        parts << TextBlock::styled(item.modifiers().join(QStringLiteral(", ")), typography::note,
+                                   theme::ColorRole::mutedForeground);
     if (!item.components().isEmpty())
-        parts << text(QStringLiteral("Trae: ") + item.components().join(QStringLiteral(", ")),
-                      typography::note, theme::ColorRole::mutedForeground);
+        parts << TextBlock::styled(QStringLiteral("Trae: ") +
+                                       item.components().join(QStringLiteral(", ")),
+                                   typography::note, theme::ColorRole::mutedForeground);
     QString quantity = money::formatQuantity(money::toDecimal(item.quantity()));
     if (present(item.unitSymbol()))
         quantity += QLatin1Char(' ') + *item.unitSymbol();
-    auto* price = text(quantity + QStringLiteral(" × ") +
-                           money::formatMoney(money::toDecimal(item.unitPrice()), currency),
-                       typography::caption, theme::ColorRole::mutedForeground);
+    auto* price =
+        TextBlock::styled(quantity + QStringLiteral(" × ") +
+                              money::formatMoney(money::toDecimal(item.unitPrice()), currency),
+                          typography::caption, theme::ColorRole::mutedForeground);
     price->setObjectName(QStringLiteral("saleLinePrice"));
     price->setTabular(true);
     parts << price;
     if (positive(item.discount())) {
-        auto* discount = text(QStringLiteral("Descuento −") +
+        auto* discount =
+            TextBlock::styled(QStringLiteral("Descuento −") +
                                   money::formatMoney(money::toDecimal(item.discount()), currency),
                               typography::caption, theme::ColorRole::mutedForeground);
         discount->setObjectName(QStringLiteral("saleLineDiscount"));
@@ -166,8 +161,8 @@ QWidget* lineRow(const SaleItem& item, const QString& currency) {
     line->setContentsMargins(0, 0, 0, lineGap);
     line->setSpacing(12);
     line->addWidget(column(parts, 2), 1);
-    auto* total =
-        text(money::formatMoney(money::toDecimal(item.total()), currency), typography::bodyStrong);
+    auto* total = TextBlock::styled(money::formatMoney(money::toDecimal(item.total()), currency),
+                                    typography::bodyStrong);
     total->setObjectName(QStringLiteral("saleLineTotal"));
     total->setTabular(true);
     total->setAlignment(Qt::AlignRight);
@@ -250,7 +245,7 @@ QList<QWidget*> saleBody(const SaleDetail& detail, const QString& currency) {
     if (detail.sale().cancelled())
         sections << cancelled(detail);
     if (present(detail.notes())) {
-        auto* notes = text(*detail.notes(), typography::paragraph);
+        auto* notes = TextBlock::styled(*detail.notes(), typography::paragraph);
         QFont italic = notes->font();
         italic.setItalic(true);
         notes->setFont(italic);

@@ -65,6 +65,14 @@ TextBlock::TextBlock(const QString& text, QWidget* parent) : QWidget(parent), _t
     setAccessibleName(text);
 }
 
+TextBlock* TextBlock::styled(const QString& text, const typography::TextStyle& style,
+                             const theme::ThemeColor& color) {
+    auto* block = new TextBlock(text);
+    block->setTextStyle(style);
+    block->setColor(color);
+    return block;
+}
+
 void TextBlock::setText(const QString& text) {
     if (text == _text)
         return;

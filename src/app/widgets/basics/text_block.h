@@ -17,6 +17,9 @@ class TextBlock : public QWidget {
     Q_OBJECT
 public:
     explicit TextBlock(const QString& text = {}, QWidget* parent = nullptr);
+    // A block of that text role and colour, the way most screens make their texts.
+    static TextBlock* styled(const QString& text, const typography::TextStyle& style,
+                             const theme::ThemeColor& color = theme::ColorRole::foreground);
 
     QString text() const { return _text; }
     void setText(const QString& text);
