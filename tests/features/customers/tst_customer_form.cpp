@@ -44,13 +44,8 @@ class TestCustomerForm : public QObject {
     std::unique_ptr<fixtures::AccountWorld> world;
 
     bool startWorld(QSize size = {390, 844}) {
-        world = std::make_unique<fixtures::AccountWorld>();
-        fixtures::AccountWorld::Setup setup;
-        setup.window = size;
-        if (!world->start(setup))
-            return false;
-        world->setPage(new QWidget);
-        return true;
+        world = fixtures::worldOnEmptyPage(size);
+        return world != nullptr;
     }
     CustomerForm* form() const { return world->window().findChild<CustomerForm*>(); }
     QLineEdit* line(const char* name) const {

@@ -67,13 +67,8 @@ class TestCustomerPicker : public QObject {
     std::unique_ptr<fixtures::AccountWorld> world;
 
     bool startWorld(QSize size = {390, 844}) {
-        world = std::make_unique<fixtures::AccountWorld>();
-        fixtures::AccountWorld::Setup setup;
-        setup.window = size;
-        if (!world->start(setup))
-            return false;
-        world->setPage(new QWidget);
-        return true;
+        world = fixtures::worldOnEmptyPage(size);
+        return world != nullptr;
     }
     CustomerPicker* picker() const { return world->window().findChild<CustomerPicker*>(); }
     QLineEdit* box() const { return picker()->field()->box(); }
