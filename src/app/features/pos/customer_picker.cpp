@@ -31,6 +31,7 @@ constexpr qreal heightShare = 0.7;
 constexpr int headerSide = 20;
 constexpr int headerGap = 10;
 constexpr int emptyTop = 32;
+constexpr int listBottom = 12;
 
 QCoro::Task<json::Value> fetchOptions(std::shared_ptr<ApiClient> api, QString text) {
     json::Value query = json::Value::object();
@@ -154,6 +155,8 @@ CustomerPicker::CustomerPicker(std::vector<CustomerOption> options, int height,
     _view = new ItemView(_model, ItemForm::rows, findChild<QScrollArea*>(), this);
     _view->setObjectName(QStringLiteral("customerList"));
     body()->setSpacing(0);
+    // Less room under the last row than a form's: a list that just fits shows no scroll bar.
+    body()->setContentsMargins(headerSide, 0, headerSide, listBottom);
     body()->addWidget(_view);
     _emptyBox = new QWidget;
     auto* emptyColumn = new QVBoxLayout(_emptyBox);
