@@ -158,4 +158,14 @@ CompanySummary companyOf(qint64 id, const QString& name, const QString& role) {
     return CompanySummary::fromJson(value);
 }
 
+std::unique_ptr<AccountWorld> worldOnEmptyPage(QSize window) {
+    auto world = std::make_unique<AccountWorld>();
+    AccountWorld::Setup setup;
+    setup.window = window;
+    if (!world->start(setup))
+        return nullptr;
+    world->setPage(new QWidget);
+    return world;
+}
+
 } // namespace fixtures

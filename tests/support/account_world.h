@@ -92,5 +92,8 @@ private:
 TenantContext contextOf(const TenantSetup& setup, std::optional<qint64> company = 1);
 MyProfile profileOf(const QString& username, const QString& name, const QString& lastName);
 CompanySummary companyOf(qint64 id, const QString& name, const QString& role = {});
+// A started world of that window size over an empty page, for sheets opened from it; null when
+// it could not start.
+std::unique_ptr<AccountWorld> worldOnEmptyPage(QSize window);
 
 } // namespace fixtures

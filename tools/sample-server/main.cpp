@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
     server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
+    addCustomerRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
     addSearchRoutes(server, *store, products, *sales);

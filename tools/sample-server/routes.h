@@ -8,6 +8,7 @@ class Tokens;
 
 // Each area registers its own endpoints.
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
+void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);

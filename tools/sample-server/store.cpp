@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -72,6 +73,18 @@ void Store::add(std::string_view table, Json row) {
     rows.push_back(std::move(row));
 }
 
+const Json& Store::insert(std::string_view table, Json row) {
+    long long next = 1;
+    for (const Json* r : rows(table))
+        next = std::max(next, row::id(*r) + 1);
+    row["id"] = next;
+    _changes[std::string(table)][std::to_string(next)] = row;
+    add(table, std::move(row));
+    if (_onChange)
+        _onChange();
+    return *find(table, next);
+}
+
 bool Store::change(std::string_view table, long long id, const Json& values) {
     Json* r = findRow(table, id);
     if (!r || !values.is_object())
@@ -103,15 +116,20 @@ void Store::restoreChanges(const Json& changes) {
     }
     for (const auto& [table, rows] : changes.items())
         for (const auto& [id, values] : rows.items()) {
-            Json* r = findRow(table, QString::fromStdString(id).toLongLong());
+            const long long rowId = QString::fromStdString(id).toLongLong();
+            Json* r = findRow(table, rowId);
+            // Only a row the server made keeps its "id" among its values (insert).
+            if (!r && values.contains("id")) {
+                add(table, {{"id", rowId}});
+                r = findRow(table, rowId);
+            }
             if (!r)
                 continue; // the data files no longer have it
             Json& kept = _changes[table][id];
             for (const auto& [key, value] : values.items()) {
-                if (key == "id")
-                    continue;
-                (*r)[key] = value;
                 kept[key] = value;
+                if (key != "id")
+                    (*r)[key] = value;
             }
         }
 }

@@ -37,6 +37,10 @@ public:
     // before anything holds pointers to them.
     void add(std::string_view table, Json row);
 
+    // Adds a row made while serving (a new customer) under the table's next free id and keeps
+    // it whole for the state file; the row as stored. Other rows of that table may move, so
+    // nothing may hold pointers into it across requests.
+    const Json& insert(std::string_view table, Json row);
     // Sets values of one row in place; false without that row. Pointers to rows stay valid,
     // but a new key may move the row's values (its memberships, for one).
     bool change(std::string_view table, long long id, const Json& values);

@@ -72,6 +72,9 @@ bool WarehouseOption::sellsFrom(qint64 branchId) const {
 
 CustomerOption::CustomerOption() : _name(dash()) {}
 
+CustomerOption::CustomerOption(qint64 id, QString name, std::optional<QString> hint, bool isWalkIn)
+    : _id(id), _name(std::move(name)), _hint(std::move(hint)), _isWalkIn(isWalkIn) {}
+
 CustomerOption CustomerOption::fromJson(const json::Value& value) {
     CustomerOption customer;
     customer._id = fields::integer(value, "id", 0);

@@ -96,6 +96,8 @@ private:
 class CustomerOption {
 public:
     CustomerOption();
+    // A customer saved just now, as the pickers offer it.
+    CustomerOption(qint64 id, QString name, std::optional<QString> hint, bool isWalkIn);
 
     static CustomerOption fromJson(const json::Value& value);
 

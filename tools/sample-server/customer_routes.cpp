@@ -1,0 +1,127 @@
+#include "routes.h"
+
+#include "server.h"
+#include "store.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace {
+
+// The texts a customer keeps besides the name, as the form sends them.
+constexpr std::array<const char*, 8> textKeys{"document_type", "document", "complement", "phone",
+                                              "email",         "address",  "city",       "notes"};
+constexpr std::array<const char*, 5> documentTypes{"CI", "CEX", "PAS", "OD", "NIT"};
+constexpr int longest = 255;
+
+Json customerJson(const Json& c) {
+    Json out = {{"id", row::id(c)}, {"name", row::text(c, "name")}};
+    for (const char* key : textKeys)
+        out[key] = row::value(c, key);
+    out["is_walk_in"] = row::value(c, "is_walk_in") == true;
+    return out;
+}
+
+// The body's values to store, trimmed, or the answer that refuses it. `creating` asks for the
+// name, which an edit may leave out.
+std::variant<Json, Reply> readBody(const Request& request, bool creating) {
+    if (!request.bodyIsJson || !request.body.is_object())
+        return failure(422, "Los datos del cliente no se pudieron leer.");
+    Json values = Json::object();
+    const Json& body = request.body;
+    if (creating || body.contains("name")) {
+        const Json& name = body.contains("name") ? body.at("name") : Json();
+        const QString text = name.is_string()
+                                 ? QString::fromStdString(name.get<std::string>()).trimmed()
+                                 : QString();
+        if (text.isEmpty())
+            return fieldFailure(422, "name", "El nombre del cliente es obligatorio.");
+        if (text.size() > longest)
+            return fieldFailure(422, "name", "El nombre no puede pasar de 255 caracteres.");
+        values["name"] = text.toStdString();
+    }
+    for (const char* key : textKeys) {
+        if (!body.contains(key))
+            continue;
+        const Json& value = body.at(key);
+        if (value.is_null()) {
+            values[key] = nullptr;
+            continue;
+        }
+        if (!value.is_string())
+            return fieldFailure(422, key, std::string("El campo ") + key + " debe ser un texto.");
+        const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+        if (text.size() > longest)
+            return fieldFailure(
+                422, key, std::string("El campo ") + key + " no puede pasar de 255 caracteres.");
+        values[key] = text.isEmpty() ? Json() : Json(text.toStdString());
+    }
+    if (values.contains("document_type") && !values["document_type"].is_null() &&
+        std::find(documentTypes.begin(), documentTypes.end(),
+                  values["document_type"].get<std::string>()) == documentTypes.end())
+        return fieldFailure(422, "document_type", "El tipo de documento no es válido.");
+    if (values.contains("email") && values["email"].is_string() &&
+        values["email"].get<std::string>().find('@') == std::string::npos)
+        return fieldFailure(422, "email", "El correo no es válido.");
+    return values;
+}
+
+// Another customer of the company with the same document, which the server does not allow.
+bool documentTaken(const Store& store, long long organizationId, const Json& customer,
+                   long long exceptId) {
+    const std::string document = row::text(customer, "document");
+    if (document.empty())
+        return false;
+    for (const Json* c : store.rows("customers", organizationId))
+        if (row::id(*c) != exceptId && row::text(*c, "document") == document &&
+            row::text(*c, "document_type") == row::text(customer, "document_type"))
+            return true;
+    return false;
+}
+
+Reply duplicate() {
+    return fieldFailure(422, "document", "Ya hay un cliente con ese documento.");
+}
+
+} // namespace
+
+void addCustomerRoutes(SampleServer& server, Store& store) {
+    server.add("POST", "/customers", [&store](const Request& request, const Caller& caller) {
+        if (!caller.organization)
+            return failure(403, "No perteneces a ninguna empresa.");
+        auto read = readBody(request, true);
+        if (auto* refused = std::get_if<Reply>(&read))
+            return *refused;
+        Json customer = {{"organization_id", caller.organizationId()}};
+        customer["name"] = std::get<Json>(read)["name"];
+        for (const char* key : textKeys)
+            customer[key] = std::get<Json>(read).value(key, Json());
+        customer["is_walk_in"] = false;
+        if (documentTaken(store, caller.organizationId(), customer, 0))
+            return duplicate();
+        return Reply::json(201, customerJson(store.insert("customers", std::move(customer))));
+    });
+
+    server.add("PATCH", "/customers/{id}", [&store](const Request& request, const Caller& caller) {
+        bool ok = false;
+        const long long id = request.pathArgument.toLongLong(&ok);
+        const Json* found = ok ? store.find("customers", id, caller.organizationId()) : nullptr;
+        if (!caller.organization || !found)
+            return failure(404, "Ese cliente no existe.");
+        auto read = readBody(request, false);
+        if (auto* refused = std::get_if<Reply>(&read))
+            return *refused;
+        Json merged = *found;
+        for (const auto& [key, value] : std::get<Json>(read).items())
+            merged[key] = value;
+        if (documentTaken(store, caller.organizationId(), merged, id))
+            return duplicate();
+        store.change("customers", id, std::get<Json>(read));
+        return Reply::json(200, customerJson(*store.find("customers", id)));
+    });
+}
