@@ -287,7 +287,9 @@ private slots:
              {theme::Brightness::light, theme::Brightness::dark}) {
             for (const int width : {390, 1280}) {
                 theme::applyTheme(theme::appTheme(brightness));
-                QVERIFY(open(offered, "100", QSize(width, 520)));
+                // A fourth method keeps "Otra forma" in sight.
+                QVERIFY(open(offered + QStringList{QStringLiteral("BANK_TRANSFER")}, "100",
+                             QSize(width, 520)));
                 run(QStringLiteral("0=45,50"));
                 run(QStringLiteral("+"));
                 run(QStringLiteral("2=20"));

@@ -222,6 +222,14 @@ private slots:
                     brightness == theme::Brightness::light ? QStringLiteral("light") : "dark";
                 QVERIFY(
                     saveShot(QStringLiteral("pos_worker_field_%1_%2.png").arg(look).arg(width)));
+                QTest::mouseClick(field->select(), Qt::LeftButton);
+                QTRY_VERIFY(field->select()->menu() &&
+                            field->select()->menu()->entry(2)->isVisible());
+                QTest::qWait(300); // the list's opening motion
+                QVERIFY(saveShot(
+                    QStringLiteral("pos_worker_field_list_%1_%2.png").arg(look).arg(width)));
+                field->select()->menu()->finish();
+                QTRY_VERIFY(!field->select()->isMenuOpen());
                 pick(1);
                 QVERIFY(saveShot(
                     QStringLiteral("pos_worker_field_over_%1_%2.png").arg(look).arg(width)));
