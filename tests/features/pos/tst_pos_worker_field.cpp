@@ -185,7 +185,11 @@ private slots:
         QVERIFY(field->select()->showsPlaceholder());
         QVERIFY(!field->warning()->isVisible());
         QVERIFY(world->toast().isEmpty());
-        QCOMPARE(cart().workerId(), std::nullopt);
+        // A worker chosen before shows no bare id, and stays chosen.
+        world->container().notifier(cart::cartProvider).setWorker(4, QStringLiteral("Pedro"));
+        QCoreApplication::processEvents();
+        QVERIFY(field->select()->showsPlaceholder());
+        QCOMPARE(cart().workerId(), std::optional<qint64>(4));
     }
 
     // While the list loads a thin line runs above the select; a worker chosen by the keys.

@@ -32,23 +32,22 @@ SelectField<qint64>::Options selectOptions(const QList<WorkerOption>& options,
     return shown;
 }
 
+View viewOf(state::Ref& ref) {
+    View view;
+    const CartState cart = ref.watch(cart::cartProvider);
+    view.workerId = cart.workerId();
+    view.total = cart.total();
+    const auto workers = ref.watch(advance_dialog::workerOptionsProvider);
+    view.loading = workers.isLoading();
+    // A list that failed to load offers nobody, rather than limits that may be stale.
+    if (!workers.hasError())
+        view.options = workers.valueOr({});
+    return view;
+}
+
 } // namespace
 
-const state::Provider<View> viewProvider{QStringLiteral("posWorkerFieldView"),
-                                         [](state::Ref& ref) {
-                                             View view;
-                                             const CartState& cart = ref.watch(cart::cartProvider);
-                                             view.workerId = cart.workerId();
-                                             view.total = cart.total();
-                                             const auto workers =
-                                                 ref.watch(advance_dialog::workerOptionsProvider);
-                                             view.loading = workers.isLoading();
-                                             // A list that failed to load offers nobody, rather
-                                             // than limits that may be stale.
-                                             if (!workers.hasError())
-                                                 view.options = workers.valueOr({});
-                                             return view;
-                                         },
+const state::Provider<View> viewProvider{QStringLiteral("posWorkerFieldView"), viewOf,
                                          state::Lifetime::AutoDispose};
 
 detail::WorkerField* makeWorkerField(QString currency, state::Container& container,
@@ -110,10 +109,13 @@ WorkerField::WorkerField(QString currency, state::Container& container, QWidget*
 
 void WorkerField::render(const View& view) {
     _progress->setVisible(view.loading);
+    // A worker the list lacks (it is loading, or failed) would show as a bare id.
+    const std::optional<qint64> shown =
+        optionWithId(view.options, view.workerId) ? view.workerId : std::nullopt;
     if (!_select || view.options != _options) {
         _options = view.options;
         auto* select = new SelectField<qint64>(
-            view.workerId, selectOptions(_options, _currency),
+            shown, selectOptions(_options, _currency),
             [this](const qint64& id) {
                 // Picked from the list shown, which the next view may already have replaced.
                 if (const WorkerOption* option = optionWithId(_options, id))
@@ -136,7 +138,7 @@ void WorkerField::render(const View& view) {
         if (hadFocus)
             _select->setFocus(Qt::OtherFocusReason);
     } else {
-        _select->setValue(view.workerId);
+        _select->setValue(shown);
     }
     const std::optional<QString> warning = overLimitWarning(view, _currency);
     _warning->setVisible(warning.has_value());
