@@ -14,6 +14,7 @@
 #include "widgets/inputs/app_button.h"
 #include "widgets/inputs/labeled_field.h"
 #include "widgets/inputs/select_field.h"
+#include "widgets/sheets/select_menu_layer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,6 +281,17 @@ private slots:
         QTRY_COMPARE(editor->rows().size(), size_t(2));
         QCOMPARE(cart().parts().methods(), (QStringList{"CASH", "QR"}));
         QCOMPARE(shownAmounts(), (QStringList{"25", "75,00"}));
+
+        // A method picked by the keys: the part keeps its amount, the keys stay on its select.
+        QVERIFY(tabTo(editor->rows().at(0).method));
+        support::press(Qt::Key_Space);
+        QTRY_VERIFY(QApplication::focusWidget() && editor->rows().at(0).method->menu() &&
+                    editor->rows().at(0).method->menu()->isAncestorOf(QApplication::focusWidget()));
+        support::press(Qt::Key_Down);
+        support::press(Qt::Key_Return);
+        QTRY_COMPARE(cart().parts().methods(), (QStringList{"CARD", "QR"}));
+        QCOMPARE(shownAmounts(), (QStringList{"25", "75,00"}));
+        QTRY_COMPARE(support::focused(), QStringLiteral("Tarjeta"));
     }
 
     void gallery() {

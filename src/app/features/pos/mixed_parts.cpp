@@ -162,11 +162,10 @@ QString MixedParts::methodAt(size_t index) const {
 }
 
 SelectField<QString>* MixedParts::selectFor(size_t index, const QString& method,
-                                            const QStringList& free) const {
+                                            const QStringList& codes) const {
     SelectField<QString>::Options options;
-    for (const QString& offered : _methods)
-        if (offered == method || free.contains(offered))
-            options.append({offered, methodLabel(offered)});
+    for (const QString& code : codes)
+        options.append({code, methodLabel(code)});
     auto* select = new SelectField<QString>(method, options, [this, index](const QString& chosen) {
         const QString from = methodAt(index);
         if (!from.isEmpty())
@@ -204,6 +203,7 @@ void MixedParts::showRows(const CartState& cart) {
         delete row.line;
         _rows.pop_back();
         _rowOptions.pop_back();
+        _rowValues.pop_back();
     }
     for (size_t i = 0; i < size_t(entries.size()); ++i) {
         const PartsMap::Entry& entry = entries[qsizetype(i)];
@@ -223,15 +223,16 @@ void MixedParts::showRows(const CartState& cart) {
             row.amount->show(); // a layout shows a late child only once the loop turns
             _rows.push_back(row);
             _rowOptions.emplace_back();
+            _rowValues.emplace_back();
         }
         Row& row = _rows[i];
+        // The part's own method and the free ones, in the panel's order.
         QStringList options;
         for (const QString& offered : _methods)
             if (offered == entry.method || free.contains(offered))
                 options << offered;
-        options.prepend(entry.method); // the value too: a rename must rebuild the select
-        if (!row.method || _rowOptions[i] != options) {
-            SelectField<QString>* select = selectFor(i, entry.method, free);
+        if (!row.method || _rowOptions[i] != options || _rowValues[i] != entry.method) {
+            SelectField<QString>* select = selectFor(i, entry.method, options);
             const bool hadFocus = row.method && row.method->hasFocus();
             if (row.method) {
                 row.line->replaceWidget(row.method, select);
@@ -244,6 +245,7 @@ void MixedParts::showRows(const CartState& cart) {
             if (hadFocus)
                 select->setFocus(Qt::OtherFocusReason);
             _rowOptions[i] = options;
+            _rowValues[i] = entry.method;
         }
         row.amount->setAccessibleName(QStringLiteral("Monto en ") + methodLabel(entry.method));
         row.amount->setValue(entry.amount);

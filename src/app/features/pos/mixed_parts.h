@@ -90,14 +90,16 @@ private:
     // The method of the row at that position as last shown.
     QString methodAt(size_t index) const;
     SelectField<QString>* selectFor(size_t index, const QString& method,
-                                    const QStringList& free) const;
+                                    const QStringList& codes) const;
 
     state::Container& _container;
     QStringList _methods;
     QString _currency;
     PartsMap _shown;
     std::vector<Row> _rows;
+    // What each row's select was built with, so it is rebuilt only when that changes.
     std::vector<QStringList> _rowOptions;
+    std::vector<QString> _rowValues;
     QVBoxLayout* _rowsBox;
     AppButton* _add;
     IconGlyph* _balanceIcon;
