@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
     addSearchRoutes(server, *store, products, *sales);
+    addWorkerRoutes(server, *store);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

@@ -15,3 +15,4 @@ void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& 
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                      const SalesBook& sales);
+void addWorkerRoutes(SampleServer& server, const Store& store);

@@ -1,0 +1,29 @@
+#include "features/cash/advance_dialog.h"
+
+#include "core/json/json.h"
+#include "services/api/api_client.h"
+#include "services/session/organization_controller.h"
+#include "services/session/session_providers.h"
+
+#include <QCoroTask>
+
+namespace advance_dialog {
+
+namespace {
+
+QCoro::Task<QList<WorkerOption>> fetchWorkerOptions(state::Ref ref) {
+    ref.watch(session::organizationProvider); // a company switch asks again
+    auto api = ref.read(session::apiClientProvider);
+    const json::Value body = co_await api->get(QStringLiteral("/workers/select-data"));
+    QList<WorkerOption> options;
+    for (const json::Value& element : json::asJsonList(body))
+        options.append(WorkerOption::fromJson(element));
+    co_return options;
+}
+
+} // namespace
+
+const state::AsyncProvider<QList<WorkerOption>> workerOptionsProvider{
+    QStringLiteral("workerOptions"), fetchWorkerOptions, state::Lifetime::AutoDispose};
+
+} // namespace advance_dialog
