@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     addMeRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
+    addCartRoutes(server);
     addSearchRoutes(server, *store, products, *sales);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));

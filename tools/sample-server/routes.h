@@ -9,6 +9,7 @@ class Tokens;
 // Each area registers its own endpoints.
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addMeRoutes(SampleServer& server, Store& store);
+void addCartRoutes(SampleServer& server);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
