@@ -233,7 +233,12 @@ LineRow::LineRow(const CartLine& line, state::Container& container, std::functio
     _quantity->setWrap(false);
     _quantity->setAlignment(Qt::AlignHCenter);
     _quantity->setMinimumWidth(24);
-    _quantityButton = new Pressable(_quantity, std::move(onEdit), 0.94, false,
+    // Centred in the pill's height, as the glyphs beside it are.
+    auto* quantityBox = new QWidget;
+    auto* quantityColumn = new QVBoxLayout(quantityBox);
+    quantityColumn->setContentsMargins(2, 0, 2, 0);
+    quantityColumn->addWidget(_quantity, 0, Qt::AlignCenter);
+    _quantityButton = new Pressable(quantityBox, std::move(onEdit), 0.94, false,
                                     QStringLiteral("Cambiar la cantidad"));
     _quantityButton->setFixedHeight(stepSize);
     _more = new StepButton(icons::plus, QStringLiteral("Uno más"), {});
