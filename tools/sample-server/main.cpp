@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     addCustomerRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
+    addCartRoutes(server);
     addSearchRoutes(server, *store, products, *sales);
     addWorkerRoutes(server, *store);
 

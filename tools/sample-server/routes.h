@@ -10,6 +10,7 @@ class Tokens;
 void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
+void addCartRoutes(SampleServer& server);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "features/pos/cart_bar.h"
+#include "features/pos/cart_panel.h"
 #include "features/pos/catalog_grid.h"
 #include "features/pos/modifier_picker.h"
 #include "features/pos/open_cash_prompt.h"
@@ -23,6 +24,7 @@
 #include "widgets/layers/layer.h"
 #include "widgets/layers/notify.h"
 #include "widgets/sheets/app_dialog.h"
+#include "widgets/sheets/app_sheet.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -45,6 +47,7 @@ constexpr int cartWidth = 380;
 constexpr int searchPauseMs = 250;
 constexpr int serverSearchLimit = 30;
 constexpr int shortestServerSearch = 2;
+constexpr qreal cartSheetHeight = 0.94;
 
 // Outlive the terminal that asked: everything comes by value.
 QCoro::Task<std::vector<Product>> searchProducts(std::shared_ptr<ApiClient> api, QString text,
@@ -146,7 +149,9 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     column->addWidget(_catalogHost, 1);
     _prompt = new OpenCashPrompt(std::nullopt, _container);
     column->addWidget(_prompt, 1);
-    _cartBar = new CartBar([] {});
+    _cartBar = new CartBar([this] {
+        async::detach(_openCartSheet(), "showing the cart"); // until the sheet closes
+    });
     _cartBarBox = new QWidget;
     auto* barRow = new QHBoxLayout(_cartBarBox);
     barRow->setContentsMargins(16, 8, 16, 16);
@@ -162,6 +167,10 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     _cartColumn = new QWidget;
     _cartColumn->setObjectName(QStringLiteral("posCartColumn"));
     _cartColumn->setFixedWidth(cartWidth);
+    auto* cartColumn = new QVBoxLayout(_cartColumn);
+    cartColumn->setContentsMargins(0, 0, 0, 0);
+    _cartPanel = _makePanel();
+    cartColumn->addWidget(_cartPanel);
     row->addWidget(_cartColumn);
 
     _wide = isWide(size());
@@ -200,6 +209,9 @@ void Terminal::setSetup(PosSetup setup) {
     if (setup == _setup)
         return;
     _setup = std::move(setup);
+    _cartPanel->setSetup(_setup);
+    if (_sheetPanel)
+        _sheetPanel->setSetup(_setup);
     _render();
 }
 
@@ -274,6 +286,9 @@ void Terminal::_render() {
         _prompt->setRegisterName(chosen ? std::optional(chosen->name()) : std::nullopt);
     }
     _cartBar->setCart(_view.cart.itemsCount(), _view.cart.total(), _view.currency);
+    _cartPanel->setCurrency(_view.currency);
+    if (_sheetPanel)
+        _sheetPanel->setCurrency(_view.currency);
     _layOut();
 }
 
@@ -533,6 +548,34 @@ void Terminal::showEvent(QShowEvent* event) {
         if (isVisible() && !_arranging && !Notify::isShowing() && !_layerHolds(holder))
             _toolbar->search()->box()->setFocus(Qt::OtherFocusReason);
     });
+}
+
+CartPanel* Terminal::_makePanel() {
+    const CartPanel::Charge charge = [this] { return _charge(); };
+    return new CartPanel(_setup, _view.currency, charge, _busy, _container);
+}
+
+QCoro::Task<void> Terminal::_openCartSheet() {
+    if (_sheetPanel)
+        co_return;
+    // Made at each opening, so its boxes start from the cart as it is then.
+    const app_sheet::Builder builder = [this] {
+        _sheetPanel = _makePanel();
+        return _sheetPanel.data();
+    };
+    app_sheet::ModalSheetOptions options;
+    options.heightFactor = cartSheetHeight;
+    options.showDragHandle = true;
+    QCoro::Task<std::optional<bool>> shown =
+        app_sheet::showAppModalSheet<bool>(this, builder, options);
+    co_await std::move(shown);
+}
+
+QCoro::Task<void> Terminal::_charge() {
+    // Checkout is still to come: the button says so rather than pretend to charge.
+    Notify::info(QStringLiteral("Cobrar todavía no está disponible"),
+                 QStringLiteral("El ticket queda como está."));
+    co_return;
 }
 
 void Terminal::_arrange() {

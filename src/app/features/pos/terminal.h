@@ -17,6 +17,10 @@
 #include <vector>
 
 class OpenCashPrompt;
+
+namespace pos_screen {
+class CartPanel;
+}
 class QTimer;
 
 namespace pos_screen {
@@ -77,6 +81,9 @@ public:
     OpenCashPrompt* registerPrompt() const { return _prompt; }
     CartBar* cartBar() const { return _cartBar; }
     QWidget* cartColumn() const { return _cartColumn; }
+    // The wide layout's cart panel; the narrow one opens its own in the cart sheet.
+    CartPanel* cartPanel() const { return _cartPanel; }
+    bool busy() const { return _busy; }
 
     // Wide from 760 × 480 on: catalog and cart side by side.
     static bool isWide(QSize size);
@@ -114,6 +121,9 @@ private:
     void _keepScannerFocus(QWidget* now);
     void _watchKeysOf(QWidget* now);
     bool _layerHolds(QWidget* widget) const;
+    CartPanel* _makePanel();
+    QCoro::Task<void> _openCartSheet();
+    QCoro::Task<void> _charge();
 
     state::Container& _container;
     PosSetup _setup;
@@ -131,6 +141,8 @@ private:
     bool _wide = false;
     bool _arranging = false;
     bool _shownOnce = false;
+    // True while a sale is being posted.
+    bool _busy = false;
     // The loaded catalog of the chosen warehouse.
     std::optional<PosCatalog> _catalog;
     QStringList _categories;
@@ -144,6 +156,8 @@ private:
     QWidget* _cartBarBox = nullptr;
     QWidget* _divider = nullptr;
     QWidget* _cartColumn = nullptr;
+    CartPanel* _cartPanel = nullptr;
+    QPointer<CartPanel> _sheetPanel;
     QMetaObject::Connection _focusWatch;
     // The control of the page that has the keyboard, whose typing goes to the field.
     QPointer<QWidget> _keysOf;
