@@ -291,6 +291,25 @@ private slots:
                  theme::ThemeColor(theme::ColorRole::mutedForeground));
     }
 
+    // Its message never opens as a window of its own, not even for a moment: a window shown
+    // takes the keyboard's window from the one the strip goes into.
+    void alertStripOpensNoWindowOfItsOwn() {
+        struct WindowsShown : QObject {
+            QStringList shown;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Show && watched->isWidgetType() &&
+                    static_cast<QWidget*>(watched)->isWindow())
+                    shown << watched->metaObject()->className();
+                return false;
+            }
+        } spy;
+        qApp->installEventFilter(&spy);
+        AlertStrip strip({icons::triangleAlert, QStringLiteral("Stock bajo"),
+                          QStringLiteral("Hay que reponer antes de quedarte sin stock.")});
+        qApp->removeEventFilter(&spy);
+        QCOMPARE(spy.shown, QStringList());
+    }
+
     void iconTileScalesItsGlyph() {
         QWidget page;
         page.setAutoFillBackground(true);

@@ -30,10 +30,11 @@ AlertStrip::AlertStrip(Options options, QWidget* parent) : QWidget(parent) {
     auto* message = new TextBlock(options.message);
     message->setTextStyle(typography::footnote);
     message->setColor(theme::ColorRole::mutedForeground);
-    // A title alone stays centred beside the icon.
-    message->setVisible(!options.message.isEmpty());
     texts->addWidget(message);
     row->addLayout(texts, 1);
+    // A title alone stays centred beside the icon. Hidden or shown once it has its parent:
+    // shown before, it would open as a window of its own and take the keyboard's window.
+    message->setVisible(!options.message.isEmpty());
 
     if (!options.actionLabel.isEmpty()) {
         _action = new QPushButton(options.actionLabel);
