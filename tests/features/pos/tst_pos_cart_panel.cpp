@@ -1,5 +1,7 @@
 #include "features/pos/cart_bar.h"
 #include "features/pos/cart_panel.h"
+#include "features/pos/mixed_parts.h"
+#include "features/pos/worker_field.h"
 #include "features/pos/cart_panel_rules.h"
 #include "features/pos/catalog_grid.h"
 #include "features/pos/pos_screen.h"
@@ -531,10 +533,14 @@ private slots:
         chooseMode("MIXED");
         QVERIFY(cartState().mixed());
         QVERIFY(panel->mixedSlot()->isVisibleTo(panel));
+        // The parts' editor stands in its slot while the cart is mixed.
+        QVERIFY(panel->mixedSlot()->findChild<mixed_parts::detail::MixedParts*>());
         QCOMPARE(panel->modeSelector()->value(), std::optional<QString>("MIXED"));
         chooseMode("PAYROLL");
         QVERIFY(cartState().onPayroll());
         QVERIFY(panel->workerSlot()->isVisibleTo(panel));
+        QVERIFY(panel->workerSlot()->findChild<worker_field::detail::WorkerField*>());
+        QTRY_VERIFY(!panel->mixedSlot()->findChild<mixed_parts::detail::MixedParts*>());
         QVERIFY(!panel->customerBox()->isVisibleTo(panel));
         // No worker yet.
         QVERIFY(!panel->chargeButton()->isEnabled());

@@ -1,5 +1,8 @@
 #include "features/pos/cart_panel.h"
 
+#include "features/pos/mixed_parts.h"
+#include "features/pos/worker_field.h"
+
 #include "core/money.h"
 #include "features/customers/customer_form.h"
 #include "features/pos/cart_panel_rules.h"
@@ -392,7 +395,7 @@ CartPanel::CartPanel(PosSetup setup, QString currency, Charge charge, bool busy,
     customerColumn->addLayout(customerRow);
     _column->addWidget(_customerBox);
     // The worker field of a sale charged to a worker's pay stands in this slot, in the
-    // customer's place.
+    // customer's place, while the sale is one.
     _workerSlot = new QWidget;
     _workerSlot->setObjectName(QStringLiteral("posWorkerSlot"));
     auto* workerColumn = new QVBoxLayout(_workerSlot);
@@ -663,6 +666,15 @@ void CartPanel::_render() {
     const bool onPayroll = cart.onPayroll();
     _customerBox->setVisible(!onPayroll);
     _workerSlot->setVisible(onPayroll);
+    // Made only for a sale on a worker's pay: the field asks the server for the workers.
+    if (onPayroll && !_worker) {
+        _worker = worker_field::makeWorkerField(_currency, _container);
+        _workerSlot->layout()->addWidget(_worker);
+    } else if (!onPayroll && _worker) {
+        _worker->hide();
+        _worker->deleteLater();
+        _worker = nullptr;
+    }
     _customer->setText(cart.customerName().value_or(QStringLiteral("Cliente")));
 
     _showLines(cart);
@@ -695,7 +707,7 @@ void CartPanel::_render() {
     const bool qr = qrCharge(_setup, _view.online, cart);
     _creditWarning->setVisible(cart.needsCustomerForCredit());
     _qrNote->setVisible(qr);
-    _mixedSlot->setVisible(cart.mixed());
+    _showMixed(cart);
     const bool mixedQr = mixedQrCharge(_setup, _view.online, cart);
     _mixedQrNote->setVisible(mixedQr);
     const bool cash = takesCash(cart, qr);
@@ -785,6 +797,29 @@ void CartPanel::_showModes(bool mixed) {
             _mode->setFocus(Qt::TabFocusReason);
     }
     _mode->setValue(selectedMode(_view.cart));
+}
+
+void CartPanel::_showMixed(const CartState& cart) {
+    _mixedSlot->setVisible(cart.mixed());
+    if (!cart.mixed()) {
+        if (_mixed) {
+            // Later: the last part may be leaving from its own press.
+            _mixed->hide();
+            _mixed->deleteLater();
+            _mixed = nullptr;
+            _mixedChange = nullptr;
+        }
+        return;
+    }
+    if (!_mixed) {
+        _mixedChange = new detail::Change;
+        _mixed = mixed_parts::makeMixedParts(_methods, _currency, _mixedChange, _container);
+        _mixedSlot->layout()->addWidget(_mixed);
+    }
+    const std::optional<money::Decimal> change = cart.change();
+    _mixedChange->setVisible(change.has_value());
+    if (change)
+        _mixedChange->setChange(*change, _currency, true);
 }
 
 void CartPanel::_showMethods() {

@@ -202,6 +202,7 @@ private:
     void _showLines(const CartState& cart);
     void _showModes(bool mixed);
     void _showMethods();
+    void _showMixed(const CartState& cart);
     void _followSubtotal(const CartState& before, const CartState& after);
 
     void _setMode(const QString& mode, const QStringList& methods, bool online);
@@ -234,6 +235,7 @@ private:
     AppButton* _customer = nullptr;
     AppButton* _newCustomerButton = nullptr;
     QWidget* _workerSlot = nullptr;
+    QWidget* _worker = nullptr; // the worker field while the sale is on a worker's pay
     QWidget* _linesBox = nullptr;
     QVBoxLayout* _linesColumn = nullptr;
     std::map<QString, QPointer<detail::LineRow>> _rows;
@@ -253,6 +255,8 @@ private:
     QWidget* _creditWarning = nullptr;
     TextBlock* _qrNote = nullptr;
     QWidget* _mixedSlot = nullptr;
+    QWidget* _mixed = nullptr; // the parts' editor while the cart is mixed
+    detail::Change* _mixedChange = nullptr;
     TextBlock* _mixedQrNote = nullptr;
     QWidget* _paidField = nullptr;
     AmountInput* _paid = nullptr;
