@@ -56,12 +56,69 @@ Reply SalesBook::post(const Json& body, const Caller& caller) {
     auto built = build(body, caller, now);
     if (auto* refusal = std::get_if<Reply>(&built))
         return *refusal; // nothing was booked, so the same key may try again
-    _sales.push_back({caller.organizationId(), now, true, std::move(std::get<Json>(built))});
+    Json& sale = std::get<Json>(built);
+    const long long warehouseId = row::id(row::value(sale, "warehouse"));
+    // build() already checked the stock, so this cannot refuse.
+    const auto taken = stockTaken(sale["items"], caller.organizationId(), warehouseId);
+    _sales.push_back({caller.organizationId(), now, true, std::move(sale)});
     Reply answer = Reply::json(201, current(_sales.back()));
     _answers.emplace(slot, answer);
+    const std::string where = std::to_string(warehouseId);
+    for (const auto& [productId, amount] : taken) {
+        const Json* product = _store.find("products", productId);
+        Json stock = row::value(*product, "stock");
+        if (!stock.is_object())
+            stock = Json::object();
+        const auto have =
+            amounts::fromJson(row::value(stock, where), amounts::quantityScale).value_or(0);
+        stock[where] = amounts::quantity(have - amount);
+        _store.change("products", productId, {{"stock", stock}}, false);
+    }
+    // One save for the sale, its key's answer and its stock together.
     if (_onChange)
         _onChange();
     return answer;
+}
+
+std::map<long long, std::int64_t> SalesBook::stockTaken(const Json& lines, long long orgId,
+                                                        long long warehouseId) const {
+    std::map<long long, std::int64_t> taken;
+    std::map<long long, std::size_t> firstLine;
+    const auto take = [&](const Json& product, std::int64_t amount, std::size_t index) {
+        if (row::value(product, "tracks_stock") != true)
+            return;
+        taken[row::id(product)] += amount;
+        firstLine.emplace(row::id(product), index);
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Json* product = _store.find("products", row::integer(lines[i], "product_id"), orgId);
+        const auto quantity =
+            amounts::fromJson(row::value(lines[i], "quantity"), amounts::quantityScale);
+        if (!product || !quantity)
+            continue;
+        take(*product, *quantity, i);
+        // A combo sells what it holds.
+        for (const auto& part : row::value(*product, "components")) {
+            const Json* held = _store.find("products", row::integer(part, "product_id"), orgId);
+            const auto each =
+                amounts::fromJson(row::value(part, "quantity"), amounts::quantityScale)
+                    .value_or(1000);
+            if (held)
+                take(*held, amounts::times(each, *quantity), i);
+        }
+    }
+    const std::string where = std::to_string(warehouseId);
+    for (const auto& [productId, amount] : taken) {
+        const Json* product = _store.find("products", productId);
+        const auto have = amounts::fromJson(row::value(row::value(*product, "stock"), where),
+                                            amounts::quantityScale)
+                              .value_or(0);
+        if (have < amount)
+            refuse("items." + std::to_string(firstLine[productId]) + ".quantity",
+                   "No hay stock suficiente de " + row::text(*product, "name") + ": quedan " +
+                       amounts::quantity(std::max<std::int64_t>(have, 0)) + ".");
+    }
+    return taken;
 }
 
 std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& caller,
@@ -100,6 +157,7 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         subtotal += line.total;
         lines.push_back(std::move(line.item));
     }
+    stockTaken(lines, orgId, row::id(*warehouse));
     const std::int64_t discount =
         present(body, "discount") ? money(body, "discount", "El descuento no es válido.") : 0;
     if (discount > subtotal)

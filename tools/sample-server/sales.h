@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -46,7 +48,7 @@ public:
     // Takes the posted sales of an earlier run (saved(), or null for none), then makes up each
     // company's history up to this moment around their ids, receipt codes and shifts
     // (sales_history.cpp). Throws std::runtime_error when `saved` is not in that shape.
-    explicit SalesBook(const Store& store, const Json& saved = nullptr);
+    explicit SalesBook(Store& store, const Json& saved = nullptr);
 
     Reply post(const Json& body, const Caller& caller);
     // One page of the company's sales: {"data", "total", "page", "pageCount"}.
@@ -58,7 +60,7 @@ public:
     // The shift of a register on a business day, the one its sales of that day are booked in.
     long long shiftOf(long long registerId, QDate day);
 
-    // Called after every sale that is booked.
+    // Called after every sale that is booked, once its stock is lowered.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
     // The posted sales and the answers kept for their idempotency keys, for the state file.
     Json saved() const;
@@ -79,12 +81,16 @@ private:
 
     // The priced sale issued at that moment, or why it is refused.
     std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at);
+    // What the sale takes from each tracked product's stock, in thousandths; throws Refused
+    // when the warehouse holds too little.
+    std::map<long long, std::int64_t> stockTaken(const Json& lines, long long orgId,
+                                                 long long warehouseId) const;
     // The sale as it reads now: its shift is open only on the day it was taken.
     Json current(const Booked& booked) const;
     // The company's made-up sales until `now`, oldest first (sales_history.cpp).
     void makeHistory(const Json& organization, const QDateTime& now);
 
-    const Store& _store;
+    Store& _store;
     long long _nextId = 1;
     std::map<long long, long long> _lastCode; // per company
     long long _lastShift = 0;

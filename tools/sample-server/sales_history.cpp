@@ -319,7 +319,7 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
 
 } // namespace
 
-SalesBook::SalesBook(const Store& store, const Json& saved) : _store(store) {
+SalesBook::SalesBook(Store& store, const Json& saved) : _store(store) {
     if (!saved.is_null())
         restore(saved);
     const QDateTime now = QDateTime::currentDateTimeUtc();

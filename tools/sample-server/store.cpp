@@ -85,7 +85,7 @@ const Json& Store::insert(std::string_view table, Json row) {
     return *find(table, next);
 }
 
-bool Store::change(std::string_view table, long long id, const Json& values) {
+bool Store::change(std::string_view table, long long id, const Json& values, bool notify) {
     Json* r = findRow(table, id);
     if (!r || !values.is_object())
         return false;
@@ -96,7 +96,7 @@ bool Store::change(std::string_view table, long long id, const Json& values) {
         (*r)[key] = value;
         kept[key] = value;
     }
-    if (_onChange)
+    if (notify && _onChange)
         _onChange();
     return true;
 }

@@ -42,8 +42,9 @@ public:
     // nothing may hold pointers into it across requests.
     const Json& insert(std::string_view table, Json row);
     // Sets values of one row in place; false without that row. Pointers to rows stay valid,
-    // but a new key may move the row's values (its memberships, for one).
-    bool change(std::string_view table, long long id, const Json& values);
+    // but a new key may move the row's values (its memberships, for one). Without `notify` the
+    // caller says the change itself, so that several changes are saved once.
+    bool change(std::string_view table, long long id, const Json& values, bool notify = true);
     // Called after every change.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
     // The changes so far: {"<table>": {"<id>": {"<key>": value}}}.
