@@ -3,6 +3,7 @@
 #include "store.h"
 #include "tokens.h"
 
+#include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
@@ -121,9 +122,30 @@ void SampleServer::add(const QString& method, const QString& path, Handler handl
 }
 
 bool SampleServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    QHttpServerResponder responder = makeResponder(request, socket);
     const Request incoming = read(request);
-    const Reply reply = dispatch(incoming);
+    Reply reply;
+    if (incoming.path == QLatin1String("/__faults")) {
+        reply = switchFault(incoming, *socket);
+    } else {
+        const bool sale =
+            incoming.method == QLatin1String("POST") && incoming.path == QLatin1String("/sales");
+        if (_fault == Fault::Drop) {
+            socket->abort();
+            return true;
+        }
+        if (sale && _fault == Fault::Fail500) {
+            reply = failure(500, "Falla simulada del servidor.");
+        } else {
+            reply = dispatch(incoming);
+            if (sale && _fault == Fault::CommitThenDrop) {
+                socket->abort(); // booked, but the client never hears of it
+                return true;
+            }
+            if (sale && _fault == Fault::CommitThen500)
+                reply = failure(500, "Falla simulada del servidor.");
+        }
+    }
+    QHttpServerResponder responder = makeResponder(request, socket);
     write(responder, reply);
     if (_log) {
         std::printf("%s %s %d\n", qPrintable(incoming.method), qPrintable(incoming.path),
@@ -131,6 +153,27 @@ bool SampleServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         std::fflush(stdout);
     }
     return true;
+}
+
+Reply SampleServer::switchFault(const Request& request, const QTcpSocket& socket) {
+    // No token guards it, so only this machine may flip it, whatever address the server binds.
+    if (!socket.peerAddress().isLoopback())
+        return failure(403, "El interruptor de fallas solo se usa desde esta máquina.");
+    if (request.method != QLatin1String("POST"))
+        return failure(405, "El interruptor de fallas solo acepta POST.");
+    static const std::map<std::string, Fault> modes = {{"none", Fault::None},
+                                                       {"500", Fault::Fail500},
+                                                       {"drop", Fault::Drop},
+                                                       {"commit-then-drop", Fault::CommitThenDrop},
+                                                       {"commit-then-500", Fault::CommitThen500}};
+    const Json mode = request.bodyIsJson ? row::value(request.body, "mode") : Json();
+    const auto found = mode.is_string() ? modes.find(mode.get<std::string>()) : modes.end();
+    if (found == modes.end())
+        return fieldFailure(400, "mode",
+                            "El modo debe ser none, 500, drop, commit-then-drop o "
+                            "commit-then-500.");
+    _fault = found->second;
+    return Reply::json(200, {{"mode", found->first}});
 }
 
 void SampleServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

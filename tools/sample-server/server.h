@@ -4,6 +4,8 @@
 
 #include <QAbstractHttpServer>
 
+class QTcpSocket;
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -43,12 +45,17 @@ public:
     // One line per answered request on standard output: "GET /me/context 200".
     void setRequestLog(bool on) { _log = on; }
 
+    // What the fault switch (POST /__faults, loopback peers only) makes the server do.
+    enum class Fault { None, Fail500, Drop, CommitThenDrop, CommitThen500 };
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
     Reply dispatch(Request request);
+    // The fault switch's own route, which no fault touches.
+    Reply switchFault(const Request& request, const QTcpSocket& socket);
     // The caller, or the failure that stops the request.
     std::variant<Caller, Reply> identify(const Request& request) const;
 
@@ -57,6 +64,7 @@ private:
     std::map<std::pair<QString, QString>, PublicHandler> _public;
     std::map<std::pair<QString, QString>, Handler> _private;
     bool _log = false;
+    Fault _fault = Fault::None;
 };
 
 // Bearer token of the request, empty when there is none.
