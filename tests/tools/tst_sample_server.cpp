@@ -118,6 +118,14 @@ QString startServer(QProcess& process, const QStringList& arguments) {
     return support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH), arguments);
 }
 
+// A server of one test's own, whose stock starts as the data files say: the sales of the other
+// tests lower the stock of the shared one.
+struct OwnServer {
+    QProcess process;
+    QString base = startServer(process, {"--port", "0"});
+    ~OwnServer() { support::stopSampleServer(process); }
+};
+
 } // namespace
 
 class TestSampleServer : public QObject {
@@ -187,6 +195,26 @@ class TestSampleServer : public QObject {
         if (!reply || reply->status != 200)
             QTest::qFail("the sale detail failed", __FILE__, __LINE__);
         return reply && reply->status == 200 ? reply->body : json::Value();
+    }
+
+    // The owner's access token on another server, or empty after a failure.
+    std::string ownerTokenAt(const QString& base) {
+        auto reply =
+            support::awaitOrFail(signIn("dueno", passwordOf("dueno"), base), __FILE__, __LINE__);
+        return reply ? text(reply->body, "access_token") : std::string();
+    }
+
+    // The stock of the one product that code finds, in warehouse 1: "null" for one that counts
+    // none; empty after a failure.
+    QString stockOf(const std::string& token, const QString& code, const QString& base) {
+        auto reply = support::awaitOrFail(
+            call("GET", "/products?warehouse_id=1&search=" + code, nullptr, bearer(token), base),
+            __FILE__, __LINE__);
+        if (!reply || reply->status != 200 || reply->body["data"].size() != 1)
+            return {};
+        const json::Value& stock = reply->body["data"][0]["stock"];
+        return stock.is_string() ? QString::fromStdString(stock.get<std::string>())
+                                 : QStringLiteral("null");
     }
 
 private slots:
@@ -1237,6 +1265,149 @@ private slots:
     }
 
     // Products in the counter's order with the stock of the warehouse asked for.
+    void stockIsLoweredOrTheSaleRefused_data() {
+        QTest::addColumn<QByteArray>("items");
+        QTest::addColumn<QString>("code"); // of the product whose stock is read after the sale
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("some of it")
+            << QByteArray(R"([{"product_id":1,"quantity":3}])") << "caf-500" << 201 << "21";
+        QTest::newRow("all that is left")
+            << QByteArray(R"([{"product_id":1,"quantity":24}])") << "caf-500" << 201 << "0";
+        QTest::newRow("one more than is left")
+            << QByteArray(R"([{"product_id":1,"quantity":25}])") << "caf-500" << 422 << "24";
+        QTest::newRow("lines of one product add up")
+            << QByteArray(R"([{"product_id":1,"quantity":20},{"product_id":1,"quantity":5}])")
+            << "caf-500" << 422 << "24";
+        QTest::newRow("by weight")
+            << QByteArray(R"([{"product_id":3,"quantity":1.5}])") << "azu-kg" << 201 << "49";
+        QTest::newRow("a short line refuses the whole sale")
+            << QByteArray(R"([{"product_id":3,"quantity":1},{"product_id":1,"quantity":30}])")
+            << "azu-kg" << 422 << "50.5";
+        QTest::newRow("a service counts no stock")
+            << QByteArray(R"([{"product_id":5,"quantity":100}])") << "envio" << 201 << "null";
+    }
+    void stockIsLoweredOrTheSaleRefused() {
+        QFETCH(QByteArray, items);
+        QFETCH(QString, code);
+        QFETCH(int, status);
+        OwnServer own;
+        const QString base = own.base;
+        const std::string token = ownerTokenAt(base);
+        QVERIFY(!token.empty());
+        json::Value sale = validSale("dueno");
+        sale["items"] = json::Value::parse(items.toStdString());
+        AWAIT(reply, call("POST", "/sales", sale, bearer(token), base));
+        QCOMPARE(reply.status, status);
+        if (status == 422)
+            QVERIFY2(QString::fromStdString(text(reply.body, "message"))
+                         .startsWith(QStringLiteral("No hay stock suficiente de ")),
+                     qPrintable(dump(reply.body)));
+        QTEST(stockOf(token, code, base), "stock");
+        // A refused sale leaves its key free: with less it books.
+        if (status == 422) {
+            sale["items"] = json::Value::parse(R"([{"product_id":1,"quantity":1}])");
+            AWAIT(less, call("POST", "/sales", sale, bearer(token), base));
+            QCOMPARE(less.status, 201);
+        }
+    }
+
+    void bookedSalesTakeTheNextCodeAndReadBackWhole() {
+        OwnServer own;
+        const QString base = own.base;
+        const std::string token = ownerTokenAt(base);
+        QVERIFY(!token.empty());
+        AWAIT(first, call("POST", "/sales", validSale("dueno"), bearer(token), base));
+        AWAIT(second, call("POST", "/sales", validSale("dueno"), bearer(token), base));
+        QCOMPARE(first.status, 201);
+        QCOMPARE(second.status, 201);
+        static const QRegularExpression shape(QStringLiteral("^V-(\\d+)$"));
+        const auto a = shape.match(QString::fromStdString(text(first.body, "code")));
+        const auto b = shape.match(QString::fromStdString(text(second.body, "code")));
+        QVERIFY2(a.hasMatch() && b.hasMatch(), qPrintable(dump(first.body["code"])));
+        QCOMPARE(b.captured(1).toLongLong(), a.captured(1).toLongLong() + 1);
+        // What the client reads back: the sale whole, its lines and where it was sold from.
+        QCOMPARE(dump(first.body["items"][0]["product_id"]), dump(1));
+        QCOMPARE(text(first.body["items"][0], "quantity"), std::string("1"));
+        QCOMPARE(dump(first.body["warehouse"]["id"]), dump(1));
+        QCOMPARE(text(first.body, "status"), std::string("ISSUED"));
+        AWAIT(detail, call("GET", "/sales/" + QString::fromStdString(first.body["id"].dump()),
+                           nullptr, bearer(token), base));
+        QCOMPARE(dump(detail.body), dump(first.body));
+    }
+
+    void aRepeatedKeyTakesTheStockOnce() {
+        OwnServer own;
+        const QString base = own.base;
+        const std::string token = ownerTokenAt(base);
+        QVERIFY(!token.empty());
+        json::Value sale = validSale("dueno");
+        sale["items"] = json::Value::parse(R"([{"product_id":1,"quantity":20}])");
+        AWAIT(first, call("POST", "/sales", sale, bearer(token), base));
+        AWAIT(again, call("POST", "/sales", sale, bearer(token), base));
+        QCOMPARE(first.status, 201);
+        QCOMPARE(again.status, 201);
+        QCOMPARE(dump(again.body), dump(first.body));
+        QCOMPARE(stockOf(token, "caf-500", base), QStringLiteral("4"));
+    }
+
+    void theFaultSwitch_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("status"); // of POST /sales; 0 when the connection drops
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("none") << "none" << 201 << true;
+        QTest::newRow("500") << "500" << 500 << false;
+        QTest::newRow("drop") << "drop" << 0 << false;
+        QTest::newRow("commit-then-drop") << "commit-then-drop" << 0 << true;
+        QTest::newRow("commit-then-500") << "commit-then-500" << 500 << true;
+    }
+    void theFaultSwitch() {
+        QFETCH(QString, mode);
+        QFETCH(int, status);
+        QFETCH(bool, booked);
+        OwnServer own;
+        const QString base = own.base;
+        const std::string token = ownerTokenAt(base);
+        QVERIFY(!token.empty());
+        // No token: the switch is for this machine only.
+        AWAIT(flipped, call("POST", "/__faults", {{"mode", mode.toStdString()}}, {}, base));
+        QCOMPARE(flipped.status, 200);
+        QCOMPARE(QString::fromStdString(text(flipped.body, "mode")), mode);
+        const json::Value sale = validSale("dueno");
+        AWAIT(posted, call("POST", "/sales", sale, bearer(token), base));
+        QCOMPARE(posted.status, status);
+        AWAIT(other, call("GET", "/me/context", nullptr, bearer(token), base));
+        QCOMPARE(other.status, mode == "drop" ? 0 : 200);
+        AWAIT(off, call("POST", "/__faults", {{"mode", "none"}}, {}, base));
+        QCOMPARE(off.status, 200);
+        QCOMPARE(stockOf(token, "caf-500", base), QString(booked ? "23" : "24"));
+        // Sent again as a client resends it, the sale is booked once.
+        AWAIT(again, call("POST", "/sales", sale, bearer(token), base));
+        QCOMPARE(again.status, 201);
+        QCOMPARE(stockOf(token, "caf-500", base), QStringLiteral("23"));
+    }
+
+    void theFaultSwitchRefusesWhatItDoesNotKnow_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown mode") << "POST" << QByteArray(R"({"mode":"slow"})") << 400;
+        QTest::newRow("no mode") << "POST" << QByteArray("{}") << 400;
+        QTest::newRow("not a text") << "POST" << QByteArray(R"({"mode":500})") << 400;
+        QTest::newRow("read") << "GET" << QByteArray("null") << 405;
+    }
+    void theFaultSwitchRefusesWhatItDoesNotKnow() {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        AWAIT(reply, call(method, "/__faults", json::Value::parse(body.toStdString())));
+        QCOMPARE(reply.status, status);
+        QVERIFY(!text(reply.body, "message").empty());
+        // The server goes on without a fault.
+        AWAIT(context, call("GET", "/me/context", nullptr, bearer(accessTokenOf("dueno"))));
+        QCOMPARE(context.status, 200);
+    }
+
     void productsComeWithTheWarehousesStock_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("rows");
@@ -1260,10 +1431,11 @@ private slots:
     void productsComeWithTheWarehousesStock() {
         QFETCH(QString, query);
         QFETCH(int, total);
-        const std::string token = accessTokenOf("dueno");
-        if (token.empty())
-            return;
-        AWAIT(reply, call("GET", "/products?" + query, nullptr, bearer(token)));
+        OwnServer own;
+        const QString base = own.base;
+        const std::string token = ownerTokenAt(base);
+        QVERIFY(!token.empty());
+        AWAIT(reply, call("GET", "/products?" + query, nullptr, bearer(token), base));
         QCOMPARE(reply.status, 200);
         QStringList rows;
         for (const auto& product : reply.body["data"])

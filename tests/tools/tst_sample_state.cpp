@@ -222,6 +222,40 @@ private slots:
         QCOMPARE(dump(lifted.body["mustChangePassword"]), dump(false));
     }
 
+    void aRestartKeepsTheLoweredStock() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList arguments{"--port", "0", "--state", dir.filePath("state.json")};
+        json::Value sale = validSale();
+        sale["items"] = json::Value::parse(R"([{"product_id":1,"quantity":5}])");
+        const auto stockIn = [this](const Server& server, const std::string& token) {
+            return call(server, "GET", "/products?warehouse_id=1&search=caf-500", nullptr,
+                        bearer(token));
+        };
+
+        Server first;
+        QVERIFY(first.start(arguments));
+        AWAIT(login, signIn(first, "vendedor", "vendedor123"));
+        const std::string token = text(login.body, "access_token");
+        AWAIT(posted, call(first, "POST", "/sales", sale, bearer(token)));
+        QCOMPARE(posted.status, 201);
+        first.kill();
+
+        Server second;
+        QVERIFY(second.start(arguments));
+        AWAIT(stock, stockIn(second, token));
+        QCOMPARE(text(stock.body["data"][0], "stock"), std::string("19"));
+        // The kept key answers its sale and takes nothing more; what is left still bounds a sale.
+        AWAIT(repeated, call(second, "POST", "/sales", sale, bearer(token)));
+        QCOMPARE(dump(repeated.body), dump(posted.body));
+        json::Value tooMuch = validSale();
+        tooMuch["items"] = json::Value::parse(R"([{"product_id":1,"quantity":20}])");
+        AWAIT(refused, call(second, "POST", "/sales", tooMuch, bearer(token)));
+        QCOMPARE(refused.status, 422);
+        AWAIT(after, stockIn(second, token));
+        QCOMPARE(text(after.body["data"][0], "stock"), std::string("19"));
+    }
+
     void anAccessTokenKeepsItsExpiryAcrossARestart() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
