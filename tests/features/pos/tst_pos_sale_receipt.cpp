@@ -64,6 +64,18 @@ sale_done_sheet::PrintAction slowPrint(int& calls) {
     };
 }
 
+// A window of a phone's or a desk's size holding a page that sheets open over.
+QWidget* hostIn(QWidget& window, int width) {
+    window.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* host = new NotifyHost(new QWidget);
+    column->addWidget(host);
+    window.resize(width, width < 600 ? 844 : 800);
+    window.show();
+    return host;
+}
+
 } // namespace
 
 class TestPosSaleReceipt : public QObject {
@@ -189,12 +201,7 @@ private slots:
     // closes it.
     void opensFocusedAndEscapeCloses() {
         QWidget window;
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* host = new NotifyHost(new QWidget);
-        column->addWidget(host);
-        window.resize(390, 844);
-        window.show();
+        QWidget* host = hostIn(window, 390);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto closed = std::make_shared<bool>(false);
         async::detach(
@@ -231,13 +238,7 @@ private slots:
         theme::applyTheme(
             theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
         QWidget window;
-        window.setAutoFillBackground(true);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto* host = new NotifyHost(new QWidget);
-        column->addWidget(host);
-        window.resize(width, width < 600 ? 844 : 800);
-        window.show();
+        QWidget* host = hostIn(window, width);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const sale_done_sheet::PrintAction print = []() -> QCoro::Task<void> { co_return; };
         async::detach(
