@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QWidget>
 
 namespace support {
 
@@ -11,6 +13,11 @@ QString galleryFolder() {
     // A suite run first, or a build of its own, starts without one.
     QDir().mkpath(folder);
     return folder;
+}
+
+bool saveShot(QWidget& window, const QString& name) {
+    QCoreApplication::processEvents();
+    return window.grab().save(QDir(galleryFolder()).filePath(name));
 }
 
 } // namespace support

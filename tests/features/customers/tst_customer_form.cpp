@@ -64,7 +64,7 @@ class TestCustomerForm : public QObject {
     }
     void saveShot(const QString& name) {
         QTest::qWait(350); // the sheet's entrance
-        QVERIFY(world->window().grab().save(QDir(support::galleryFolder()).filePath(name)));
+        QVERIFY(support::saveShot(world->window(), name));
     }
 
 private slots:

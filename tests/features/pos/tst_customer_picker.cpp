@@ -282,7 +282,7 @@ private slots:
         const QString name = QStringLiteral("customer_picker-%1-%2.png")
                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                  .arg(width);
-        QVERIFY(world->window().grab().save(QDir(support::galleryFolder()).filePath(name)));
+        QVERIFY(support::saveShot(world->window(), name));
     }
 };
 

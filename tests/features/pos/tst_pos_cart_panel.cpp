@@ -1,11 +1,11 @@
 #include "features/pos/cart_bar.h"
 #include "features/pos/cart_panel.h"
-#include "features/pos/mixed_parts.h"
-#include "features/pos/worker_field.h"
 #include "features/pos/cart_panel_rules.h"
 #include "features/pos/catalog_grid.h"
+#include "features/pos/mixed_parts.h"
 #include "features/pos/pos_screen.h"
 #include "features/pos/terminal.h"
+#include "features/pos/worker_field.h"
 #include "services/pos/cart.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
@@ -159,10 +159,7 @@ class TestPosCartPanel : public QObject {
         QTRY_VERIFY(world->toast().isEmpty());
     }
 
-    bool saveShot(const QString& name) {
-        QCoreApplication::processEvents();
-        return world->window().grab().save(QDir(support::galleryFolder()).filePath(name));
-    }
+    bool saveShot(const QString& name) { return support::saveShot(world->window(), name); }
 
 private slots:
     void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }

@@ -122,10 +122,7 @@ class TestPosMixedParts : public QObject {
         return QApplication::focusWidget() == control;
     }
 
-    bool saveShot(const QString& name) {
-        QCoreApplication::processEvents();
-        return world->window().grab().save(QDir(support::galleryFolder()).filePath(name));
-    }
+    bool saveShot(const QString& name) { return support::saveShot(world->window(), name); }
 
 private slots:
     void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }

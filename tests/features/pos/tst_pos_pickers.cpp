@@ -113,7 +113,7 @@ class TestPosPickers : public QObject {
 
     bool saveShot(const QString& name) {
         QTest::qWait(30);
-        return window->grab().save(QDir(support::galleryFolder()).filePath(name));
+        return support::saveShot(*window, name);
     }
 
     // Escape on whichever form of the variant picker is open.

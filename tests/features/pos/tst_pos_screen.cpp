@@ -216,10 +216,7 @@ class TestPosScreen : public QObject {
         QTRY_VERIFY(world->toast().isEmpty());
     }
 
-    bool saveShot(const QString& name) {
-        QCoreApplication::processEvents();
-        return world->window().grab().save(QDir(support::galleryFolder()).filePath(name));
-    }
+    bool saveShot(const QString& name) { return support::saveShot(world->window(), name); }
 
 private slots:
     // The theme's style sheet gives the controls their sizes.

@@ -65,10 +65,7 @@ class TestPosWorkerField : public QObject {
 
     void pick(int entry) { support::pickEntry(*world, field->select(), entry); }
 
-    bool saveShot(const QString& name) {
-        QCoreApplication::processEvents();
-        return world->window().grab().save(QDir(support::galleryFolder()).filePath(name));
-    }
+    bool saveShot(const QString& name) { return support::saveShot(world->window(), name); }
 
 private slots:
     void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
