@@ -1,5 +1,7 @@
 #include "support/account_world.h"
 
+#include "services/offline/sales_queue.h"
+
 #include "core/json/json_value.h"
 #include "navigation/app_router.h"
 #include "services/api/api_exception.h"
@@ -66,6 +68,11 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
 
 AccountWorld::AccountWorld() = default;
 
+QString AccountWorld::queueFile() const {
+    return _queueFile.isEmpty() ? _folder.filePath(QStringLiteral("ventas-pendientes.json"))
+                                : _queueFile;
+}
+
 AccountWorld::~AccountWorld() {
     // The page and every sheet watch the container: they go first.
     qDeleteAll(_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -103,7 +110,13 @@ bool AccountWorld::start(Setup chosen) {
         session::currentCompanyProvider.overrideWith(
             [world](state::Ref ref) { return buildCompany(ref, world); }),
         session::profileProvider.overrideWithValue(setup.profile),
-        session::companiesProvider.overrideWithValue(setup.companies)};
+        session::companiesProvider.overrideWithValue(setup.companies),
+        // Each world keeps its offline sales apart from every other suite's.
+        sales_queue::salesQueueProvider.overrideWith([world] {
+            auto queue = std::make_unique<SalesQueue>();
+            queue->fileLocator = [world] { return world->queueFile(); };
+            return queue;
+        })};
     if (setup.connectivity)
         overrides.push_back(connectivity::sourceProvider.overrideWithValue(setup.connectivity));
     _container = std::make_unique<state::Container>(std::move(overrides));
@@ -132,6 +145,11 @@ void AccountWorld::setPage(QWidget* content) {
 QString AccountWorld::toast() const {
     const Notice* notice = _host ? _host->current() : nullptr;
     return notice ? notice->title : QString();
+}
+
+QString AccountWorld::toastDescription() const {
+    const Notice* notice = _host ? _host->current() : nullptr;
+    return notice ? notice->description.value_or(QString()) : QString();
 }
 
 bool AccountWorld::layerOpen() const {

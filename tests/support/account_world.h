@@ -65,10 +65,14 @@ public:
     void setPage(QWidget* content);
     QWidget* page() const { return _page; }
     QWidget& window() { return _window; }
+    // The offline sales' file, asked afresh at every read and write.
+    QString queueFile() const;
+    void setQueueFile(QString path) { _queueFile = std::move(path); }
     router::Router& router() { return *_router; }
 
     // The title of the notice on screen, empty when none.
     QString toast() const;
+    QString toastDescription() const;
     // Whether a sheet or dialog that is not closing stands over the page.
     bool layerOpen() const;
 
@@ -81,6 +85,7 @@ public:
 
 private:
     QTemporaryDir _folder;
+    QString _queueFile;
     std::shared_ptr<router::Router> _router;
     std::unique_ptr<state::Container> _container;
     QWidget _window;

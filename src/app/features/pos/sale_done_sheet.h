@@ -79,6 +79,7 @@ public:
     SaleDoneSheet(SaleReceipt receipt, QString currency, Actions actions,
                   QWidget* parent = nullptr);
 
+    const SaleReceipt& receipt() const { return _receipt; }
     bool isPrinting() const { return _printing; }
     // The entrance's progress from 0 to 1.
     qreal entrance() const { return _entrance; }

@@ -571,13 +571,6 @@ QCoro::Task<void> Terminal::_openCartSheet() {
     co_await std::move(shown);
 }
 
-QCoro::Task<void> Terminal::_charge() {
-    // Checkout is still to come: the button says so rather than pretend to charge.
-    Notify::info(QStringLiteral("Cobrar todavía no está disponible"),
-                 QStringLiteral("El ticket queda como está."));
-    co_return;
-}
-
 void Terminal::_arrange() {
     if (!_view.online) {
         Notify::info(QStringLiteral("Necesitas internet para acomodar el mostrador."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/pos/catalog_grid.h"
+#include "features/pos/sale_done_sheet.h"
 #include "features/pos/terminal_rules.h"
 #include "platform/barcode_scanner.h"
 #include "platform/state/state.h"
@@ -84,6 +85,8 @@ public:
     // The wide layout's cart panel; the narrow one opens its own in the cart sheet.
     CartPanel* cartPanel() const { return _cartPanel; }
     bool busy() const { return _busy; }
+    // What the sale-done sheet shows next; set by a finished sale.
+    const std::optional<SaleReceipt>& pendingReceipt() const { return _pendingReceipt; }
 
     // Wide from 760 × 480 on: catalog and cart side by side.
     static bool isWide(QSize size);
@@ -125,6 +128,15 @@ private:
     QCoro::Task<void> _openCartSheet();
     QCoro::Task<void> _charge();
 
+    // True when a sale was finished and its receipt waits; false when nothing was sold.
+    QCoro::Task<bool> _checkout();
+    void _saleDone(SaleReceipt receipt);
+    void _autoPrint(const Comanda& comanda);
+    Comanda _comanda(const CartState& cart, const std::optional<QString>& code = std::nullopt);
+    QCoro::Task<void> _showReceipt();
+    void _emptyCart();
+    void _setBusy(bool busy);
+
     state::Container& _container;
     PosSetup _setup;
     View _view;
@@ -143,6 +155,7 @@ private:
     bool _shownOnce = false;
     // True while a sale is being posted.
     bool _busy = false;
+    std::optional<SaleReceipt> _pendingReceipt;
     // The loaded catalog of the chosen warehouse.
     std::optional<PosCatalog> _catalog;
     QStringList _categories;
