@@ -130,7 +130,9 @@ public:
 
     // The first node shown on screen whose name passes, searched from each application's root;
     // the items of lists are not gone through.
-    Node find(const std::function<bool(const QString&)>& named) {
+    // `also`, when given, picks among the nodes of that name (by role, by place).
+    Node find(const std::function<bool(const QString&)>& named,
+              const std::function<bool(const Node&)>& also = {}) {
         const QDBusMessage names = _bus.call(QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
@@ -140,12 +142,9 @@ public:
             QList<Node> queue{{service, QStringLiteral("/org/a11y/atspi/accessible/root")}};
             for (int seen = 0; !queue.isEmpty() && seen < 4000; ++seen) {
                 const Node node = queue.takeFirst();
-                if (named(nameOf(node)) && has(node, showing))
+                if (named(nameOf(node)) && has(node, showing) && (!also || also(node)))
                     return node;
-                const QString role = call(node, accessible(), QStringLiteral("GetRoleName"))
-                                         .arguments()
-                                         .value(0)
-                                         .toString();
+                const QString role = roleOf(node);
                 if (!role.contains(QLatin1String("list")) && !role.contains(QLatin1String("table")))
                     queue += childrenOf(node);
             }
@@ -165,6 +164,12 @@ public:
         return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
     }
     bool focused(const Node& node) { return has(node, focusedState); }
+    QString roleOf(const Node& node) {
+        return call(node, accessible(), QStringLiteral("GetRoleName"))
+            .arguments()
+            .value(0)
+            .toString();
+    }
     QString textOf(const Node& node) {
         return call(node, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1})
             .arguments()
