@@ -168,6 +168,11 @@ private slots:
         realSender = ticket_printer::sender();
     }
     void cleanup() {
+        // A sheet still open would keep its waiting checkout past the world.
+        if (world && doneSheet()) {
+            doneSheet()->continueButton()->click();
+            QTRY_VERIFY(!doneSheet());
+        }
         world.reset();
         pos_screen::qrDialogs() = realDialogs;
         ticket_printer::sender() = realSender;
