@@ -3,6 +3,7 @@
 #include "core/json/json_value.h"
 #include "navigation/app_router.h"
 #include "services/api/api_exception.h"
+#include "services/offline/sales_queue.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
@@ -45,6 +46,7 @@ namespace {
 // Named coroutines: a lambda coroutine would not keep the world alive.
 QCoro::Task<TenantContext> buildContext(state::Ref ref, AccountWorld* world) {
     const std::optional<qint64> company = ref.watch(session::organizationProvider);
+    ++world->contextBuilds;
     if (company && world->setup.unreachable.contains(*company))
         throw ApiException(std::nullopt, std::nullopt, true);
     co_return contextOf(world->setup.tenant, company);
@@ -106,6 +108,13 @@ bool AccountWorld::start(Setup chosen) {
         session::companiesProvider.overrideWithValue(setup.companies)};
     if (setup.connectivity)
         overrides.push_back(connectivity::sourceProvider.overrideWithValue(setup.connectivity));
+    if (setup.queueFile)
+        overrides.push_back(
+            sales_queue::salesQueueProvider.overrideWith([locate = setup.queueFile] {
+                auto queue = std::make_unique<SalesQueue>();
+                queue->fileLocator = locate;
+                return queue;
+            }));
     _container = std::make_unique<state::Container>(std::move(overrides));
     _container->setRetryDelayScale(0.001);
     state::setRoot(_container.get());
