@@ -17,6 +17,8 @@
 #include "widgets/layers/notify_host.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -226,6 +228,7 @@ private slots:
         QFETCH(QSize, window);
         World world(false, "BOB", window, {2});
         QVERIFY(world.started);
+        QVERIFY(world.add(salesOf(1)));
         AppShell* shell = world.showFrame();
         QTRY_COMPARE(shell->showing(), AppShell::Showing::frame);
         PendingSalesBanner* banner = shell->pendingSalesBanner();
@@ -236,6 +239,14 @@ private slots:
         const auto top = [shell](QWidget* widget) { return widget->mapTo(shell, QPoint()).y(); };
         QTRY_COMPARE(top(banner), top(header) + header->height());
         QCOMPARE(top(body), top(banner) + banner->height());
+
+        // Tab comes to it right after the header's last control, since a sale waits.
+        QVERIFY(QTest::qWaitForWindowActive(&world.world.window()));
+        auto* account = shell->findChild<QWidget*>("accountButton");
+        account->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(account->hasFocus());
+        QTest::keyClick(account, Qt::Key_Tab);
+        QTRY_VERIFY(banner->hasFocus());
 
         // A company whose context cannot load: the frame leaves its layout, and the banner
         // with its timer goes.
@@ -289,6 +300,37 @@ private slots:
 
         world.source->push(after ? Reachability::Online : Reachability::Disconnected);
         // A pass starts at once, inside the change, or not at all.
+        QCOMPARE(world.queueState().uploading, uploads);
+        if (uploads)
+            QTRY_COMPARE(world.queueState().count(), 0);
+        QCOMPARE(world.world.server.count("POST", "/sales"), uploads ? 1 : 0);
+    }
+
+    // Coming back to the front after the program was not; the desktop's window system tells
+    // of it, so the test tells the banner as the application would.
+    void comingBackToTheFrontUploads_data() {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<bool>("uploads");
+        const int active = Qt::ApplicationActive, inactive = Qt::ApplicationInactive;
+        const int hidden = Qt::ApplicationHidden;
+        QTest::addRow("inactive, active") << QList<int>{inactive, active} << true;
+        QTest::addRow("hidden, active") << QList<int>{hidden, active} << true;
+        QTest::addRow("active again") << QList<int>{active} << false;
+        QTest::addRow("going away") << QList<int>{inactive} << false;
+    }
+    void comingBackToTheFrontUploads() {
+        QFETCH(QList<int>, states);
+        QFETCH(bool, uploads);
+        World world(true);
+        QVERIFY(world.started);
+        QVERIFY(world.add(salesOf(1)));
+        PendingSalesBanner* banner = world.showBanner();
+        QVERIFY(QTest::qWaitForWindowActive(&world.world.window()));
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        for (int state : states)
+            QVERIFY(QMetaObject::invokeMethod(
+                banner, "_onApplicationState",
+                Q_ARG(Qt::ApplicationState, Qt::ApplicationState(state))));
         QCOMPARE(world.queueState().uploading, uploads);
         if (uploads)
             QTRY_COMPARE(world.queueState().count(), 0);

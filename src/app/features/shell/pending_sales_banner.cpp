@@ -162,13 +162,7 @@ PendingSalesBanner::PendingSalesBanner(state::Container& container, QWidget* par
 
     _active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState applicationState) {
-                const bool active = applicationState == Qt::ApplicationActive;
-                const bool resumed = active && !_active;
-                _active = active;
-                if (resumed)
-                    _trigger();
-            });
+            &PendingSalesBanner::_onApplicationState);
 
     state::watch(_container, this, pending_sales_banner::viewProvider,
                  [this](const View& view) { _render(view); });
@@ -211,6 +205,14 @@ void PendingSalesBanner::_render(const View& view) {
     update();
 
     if (networkBack || queueRead)
+        _trigger();
+}
+
+void PendingSalesBanner::_onApplicationState(Qt::ApplicationState state) {
+    const bool active = state == Qt::ApplicationActive;
+    const bool resumed = active && !_active;
+    _active = active;
+    if (resumed)
         _trigger();
 }
 

@@ -89,6 +89,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+private slots:
+    // Coming back to the front (active after not being active) is a trigger.
+    void _onApplicationState(Qt::ApplicationState state);
+
 private:
     void _render(const pending_sales_banner::View& view);
     void _trigger();
