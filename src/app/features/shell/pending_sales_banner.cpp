@@ -192,6 +192,7 @@ void PendingSalesBanner::_render(const View& view) {
         setVisible(!view.hidden());
     const theme::ColorRole tone = view.tone();
     _spinner->setVisible(view.uploading);
+    _spinner->setColor(tone);
     _icon->setVisible(!view.uploading);
     _icon->setGlyph(view.online ? icons::cloudUpload : icons::wifiOff);
     _icon->setColor(tone);

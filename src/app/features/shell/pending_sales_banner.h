@@ -79,7 +79,6 @@ public:
 
     static constexpr int periodMs = 20000;
 
-    const pending_sales_banner::View& view() const { return _view; }
     QString text() const;
     bool showsSpinner() const;
     bool showsChevron() const;

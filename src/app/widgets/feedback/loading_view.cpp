@@ -36,6 +36,13 @@ LoadingView::LoadingView(Inline look, QWidget* parent) : LoadingView(parent) {
     setFixedSize(sizeHint());
 }
 
+void LoadingView::setColor(const theme::ThemeColor& color) {
+    if (_color == color)
+        return;
+    _color = color;
+    update();
+}
+
 QSize LoadingView::sizeHint() const {
     return QSize(_indicator + 2 * _padding, _indicator + 2 * _padding);
 }

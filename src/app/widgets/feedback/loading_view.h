@@ -22,6 +22,8 @@ public:
         theme::ThemeColor color = theme::ColorRole::primary;
     };
     explicit LoadingView(Inline look, QWidget* parent = nullptr);
+    // The inline arc's colour.
+    void setColor(const theme::ThemeColor& color);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
