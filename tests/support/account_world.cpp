@@ -5,6 +5,7 @@
 #include "core/json/json_value.h"
 #include "navigation/app_router.h"
 #include "services/api/api_exception.h"
+#include "services/offline/sales_queue.h"
 #include "services/session/organization_controller.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
@@ -47,6 +48,7 @@ namespace {
 // Named coroutines: a lambda coroutine would not keep the world alive.
 QCoro::Task<TenantContext> buildContext(state::Ref ref, AccountWorld* world) {
     const std::optional<qint64> company = ref.watch(session::organizationProvider);
+    ++world->contextBuilds;
     if (company && world->setup.unreachable.contains(*company))
         throw ApiException(std::nullopt, std::nullopt, true);
     co_return contextOf(world->setup.tenant, company);
@@ -69,6 +71,8 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
 AccountWorld::AccountWorld() = default;
 
 QString AccountWorld::queueFile() const {
+    if (setup.queueFile)
+        return setup.queueFile();
     return _queueFile.isEmpty() ? _folder.filePath(QStringLiteral("ventas-pendientes.json"))
                                 : _queueFile;
 }

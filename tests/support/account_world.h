@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
         QSize window{390, 844};
         // None: the platform's monitor.
         std::shared_ptr<connectivity::Source> connectivity;
+        // Where the offline queue keeps its file, asked on every read and write; none: the
+        // world's own folder.
+        std::function<QString()> queueFile;
     };
 
     AccountWorld();
@@ -77,6 +81,7 @@ public:
     bool layerOpen() const;
 
     int companyBuilds = 0;
+    int contextBuilds = 0;
     Setup setup;
     support::FakeServer server;
     std::shared_ptr<MemorySecureStore> store = std::make_shared<MemorySecureStore>();

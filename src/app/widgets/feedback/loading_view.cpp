@@ -13,7 +13,8 @@ constexpr qreal stroke = 4;
 
 } // namespace
 
-LoadingView::LoadingView(QWidget* parent) : QWidget(parent) {
+LoadingView::LoadingView(QWidget* parent)
+    : QWidget(parent), _indicator(indicator), _padding(padding), _stroke(stroke) {
     setObjectName(QStringLiteral("loadingView"));
     setAccessibleName(QStringLiteral("Cargando"));
     _turn = new QVariantAnimation(this);
@@ -27,8 +28,23 @@ LoadingView::LoadingView(QWidget* parent) : QWidget(parent) {
     });
 }
 
+LoadingView::LoadingView(Inline look, QWidget* parent) : LoadingView(parent) {
+    _indicator = look.diameter;
+    _padding = 0;
+    _stroke = look.stroke;
+    _color = look.color;
+    setFixedSize(sizeHint());
+}
+
+void LoadingView::setColor(const theme::ThemeColor& color) {
+    if (_color == color)
+        return;
+    _color = color;
+    update();
+}
+
 QSize LoadingView::sizeHint() const {
-    return QSize(indicator + 2 * padding, indicator + 2 * padding);
+    return QSize(_indicator + 2 * _padding, _indicator + 2 * _padding);
 }
 
 QSize LoadingView::minimumSizeHint() const {
@@ -38,14 +54,15 @@ QSize LoadingView::minimumSizeHint() const {
 void LoadingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF arc(QPointF(width() / 2.0 - indicator / 2.0 + stroke / 2,
-                             height() / 2.0 - indicator / 2.0 + stroke / 2),
-                     QSizeF(indicator - stroke, indicator - stroke));
+    const QRectF arc(QPointF(width() / 2.0 - _indicator / 2.0 + _stroke / 2,
+                             height() / 2.0 - _indicator / 2.0 + _stroke / 2),
+                     QSizeF(_indicator - _stroke, _indicator - _stroke));
     const theme::AppTheme& t = theme::current();
-    QPen track(t.scheme.muted, stroke);
-    painter.setPen(track);
+    const QColor trackColor = _color ? _color->withOpacity(0.2).resolve(t) : t.scheme.muted;
+    const QColor arcColor = _color ? _color->resolve(t) : t.scheme.primary;
+    painter.setPen(QPen(trackColor, _stroke));
     painter.drawEllipse(arc);
-    QPen pen(t.scheme.primary, stroke, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(arcColor, _stroke, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
     painter.drawArc(arc, int((90 - _angle) * 16), -100 * 16);

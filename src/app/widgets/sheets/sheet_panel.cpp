@@ -27,6 +27,22 @@ QLayout* inset(QWidget* widget, int side) {
     return row;
 }
 
+// The layer sizes the sheet by its layout, and a scroll area's own hint is its content's first
+// size hint, kept: a body whose height follows its width (wrapped texts) would come out short
+// and scroll for nothing.
+class BodyScroll : public QScrollArea {
+public:
+    BodyScroll() {
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        return hasHeightForWidth() ? widget()->heightForWidth(width) : -1;
+    }
+};
+
 } // namespace
 
 SheetPanel::SheetPanel(const QString& title, const QString& description, QWidget* parent)
@@ -62,7 +78,7 @@ SheetPanel::SheetPanel(const QString& title, const QString& description, QWidget
     _body->setContentsMargins(bodySide, 0, bodySide, bodyBottom);
     _body->setSpacing(12);
 
-    _scroll = new QScrollArea;
+    _scroll = new BodyScroll;
     _scroll->setObjectName(QStringLiteral("sheetScroll"));
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);

@@ -9,6 +9,7 @@
 #include "features/shell/gate/not_found_screen.h"
 #include "features/shell/gate/route_gate.h"
 #include "features/shell/gate/service_suspended.h"
+#include "features/shell/pending_sales_banner.h"
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
@@ -113,6 +114,15 @@ constexpr int tabBarGap = 12;
 
 QCoro::Task<void> signOut(state::Container& container) {
     co_await container.notifier(session::sessionProvider).logout();
+}
+
+// Later, not now: the change may come from a tap on the widget itself.
+template <typename W> void dropLater(QPointer<W>& widget) {
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
+    widget = nullptr;
 }
 
 QWidget* slot(const char* name, QWidget* parent) {
@@ -221,10 +231,10 @@ QWidget* AppShell::_buildFrame(QWidget* pages) {
     column->setSpacing(0);
     column->addWidget(_buildHeader());
     // The pending-sales banner goes between the header and the page.
-    auto* banner = slot("pendingSalesSlot", _column);
-    new QVBoxLayout(banner);
-    banner->layout()->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(banner);
+    _bannerSlot = slot("pendingSalesSlot", _column);
+    new QVBoxLayout(_bannerSlot);
+    _bannerSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(_bannerSlot);
     _body = new QStackedWidget(_column);
     _body->setObjectName(QStringLiteral("shellBody"));
     // Up and Down walk the page's rows, never into the side menu or the tab bar.
@@ -335,17 +345,20 @@ void AppShell::_onView(const app_shell::View& view) {
         _switcher->setTenant(_context);
         if (_context->mustChangePassword()) {
             _dropNavigation();
+            _dropBanner();
             _showForcedChange();
             return;
         }
         _showing = Showing::frame;
         _states->setCurrentWidget(_frame);
         _dropForcedChange();
+        _showBanner();
         _relayout();
         break;
     case app_shell::View::Status::error:
         _context.reset();
         _dropNavigation();
+        _dropBanner();
         if (_showing != Showing::error || view.error != was.error)
             _showError(view.error);
         _dropForcedChange();
@@ -355,6 +368,7 @@ void AppShell::_onView(const app_shell::View& view) {
         // built anew once it arrives.
         _context.reset();
         _dropNavigation();
+        _dropBanner();
         _showing = Showing::loading;
         _states->setCurrentWidget(_loader);
         _dropForcedChange();
@@ -503,26 +517,29 @@ void AppShell::_onTab(const AppTab& tab) {
     navigation::goTo(tab.path, _container);
 }
 
-// Later, not now: the change may come from a tap on the menu or the bar itself.
 void AppShell::_dropSideMenu() {
-    if (!_sideMenu)
-        return;
-    _sideMenu->hide();
-    _sideMenu->deleteLater();
-    _sideMenu = nullptr;
+    dropLater(_sideMenu);
 }
 
 void AppShell::_dropTabBar() {
-    if (!_tabBar)
-        return;
-    _tabBar->hide();
-    _tabBar->deleteLater();
-    _tabBar = nullptr;
+    dropLater(_tabBar);
 }
 
 void AppShell::_dropNavigation() {
     _dropSideMenu();
     _dropTabBar();
+}
+
+// Only while the layout shows: its uploads and timer belong to a signed-in page.
+void AppShell::_showBanner() {
+    if (_banner)
+        return;
+    _banner = new PendingSalesBanner(_container, _bannerSlot);
+    _bannerSlot->layout()->addWidget(_banner);
+}
+
+void AppShell::_dropBanner() {
+    dropLater(_banner);
 }
 
 void AppShell::_placeTabBarSlot() {

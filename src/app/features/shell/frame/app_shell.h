@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/shell/pending_sales_banner.h"
 #include "models/my_profile.h"
 #include "models/tenant_context.h"
 #include "platform/router/shell_frame.h"
@@ -83,6 +84,8 @@ public:
     SideMenu* sideMenu() const;
     // Null when the narrow layout shows no bar.
     GlassTabBar* tabBar() const;
+    // Null while the frame does not show its layout.
+    PendingSalesBanner* pendingSalesBanner() const { return _banner; }
     const QString& location() const { return _location; }
 
 protected:
@@ -106,6 +109,8 @@ private:
     void _dropSideMenu();
     void _dropTabBar();
     void _dropNavigation();
+    void _showBanner();
+    void _dropBanner();
     void _onTab(const AppTab& tab);
     QWidget* _buildFrame(QWidget* pages);
     QWidget* _buildHeader();
@@ -126,6 +131,8 @@ private:
     QWidget* _separator = nullptr;
     QWidget* _column = nullptr;
     QWidget* _tabBarSlot = nullptr;
+    QWidget* _bannerSlot = nullptr;
+    QPointer<PendingSalesBanner> _banner;
     QPointer<SideMenu> _sideMenu;
     QPointer<GlassTabBar> _tabBar;
     QStackedWidget* _body = nullptr;
