@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,24 +30,35 @@ pid_t xvfb = 0;
 
 } // namespace
 
+// Xvfb picks a free display itself and tells its number once it takes connections: suites
+// started side by side never share one.
 bool startDisplay() {
-    for (int number = 91; number < 160; ++number) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            continue;
-        const QByteArray display = ":" + QByteArray::number(number);
-        const char* argv[] = {"Xvfb",         display.constData(), "-screen", "0",
-                              "1600x1000x24", "-nolisten",         "tcp",     nullptr};
-        if (posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            return false;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        for (int wait = 0; wait < 200 && !QFile::exists(socket); ++wait)
-            usleep(25000);
-        if (!QFile::exists(socket))
-            return false;
-        qputenv("DISPLAY", display);
-        return true;
+    int told[2];
+    if (pipe(told) != 0)
+        return false;
+    const QByteArray fd = QByteArray::number(told[1]);
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.constData(), "-screen", "0",
+                          "1600x1000x24", "-nolisten",  "tcp",          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, told[0]);
+    const int spawned =
+        posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(told[1]);
+    QByteArray number;
+    if (spawned == 0) {
+        pollfd wait{told[0], POLLIN, 0};
+        char byte = 0;
+        while (!number.endsWith('\n') && poll(&wait, 1, 10000) > 0 && read(told[0], &byte, 1) == 1)
+            number += byte;
     }
-    return false;
+    close(told[0]);
+    number = number.trimmed();
+    if (spawned != 0 || number.isEmpty())
+        return false;
+    qputenv("DISPLAY", ":" + number);
+    return true;
 }
 
 void stopDisplay() {
@@ -157,36 +169,19 @@ bool save(const QString& window, const QString& folder, const QString& name) {
 }
 
 QList<Scan> inStockScans(const QString& serverUrl, int count) {
-    QNetworkAccessManager manager;
-    QByteArray token;
-    QByteArray company;
-    const auto ask = [&](const QString& method, const QString& path,
-                         json::Value body = json::Value()) -> std::optional<support::RawReply> {
-        support::RawHeaders headers;
-        if (!token.isEmpty())
-            headers = {{"Authorization", "Bearer " + token}};
-        if (!company.isEmpty())
-            headers.append({"x-organization-id", company});
-        QCoro::Task<support::RawReply> sent =
-            support::sendRaw(&manager, method, QUrl(serverUrl + path), std::move(body), headers);
-        auto reply = support::awaitOrFail(std::move(sent), __FILE__, __LINE__);
+    SellerApi api(serverUrl);
+    const std::optional<json::Value> context = api.signIn();
+    if (!context)
+        return {};
+    const auto ask = [&](const QString& method,
+                         const QString& path) -> std::optional<support::RawReply> {
+        auto reply = api.ask(method, path);
         if (reply && reply->status != 200)
             QTest::qFail(qPrintable(method + ' ' + path + ": " + QString::number(reply->status)),
                          __FILE__, __LINE__);
         return reply && reply->status == 200 ? reply : std::nullopt;
     };
-    json::Value credentials = json::Value::object();
-    credentials["username"] = "vendedor";
-    credentials["password"] = "vendedor123";
-    const auto signedIn = ask(QStringLiteral("POST"), QStringLiteral("/auth/login"), credentials);
-    if (!signedIn)
-        return {};
-    token = QByteArray::fromStdString(signedIn->body.value("access_token", std::string()));
-    const auto context = ask(QStringLiteral("GET"), QStringLiteral("/me/context"));
-    if (!context)
-        return {};
-    company = QByteArray::number(context->body.value("organizationId", qint64(0)));
-    const qint64 branch = context->body.value("branchId", qint64(0));
+    const qint64 branch = context->value("branchId", qint64(0));
     const auto warehouses =
         ask(QStringLiteral("GET"), QStringLiteral("/warehouses/select-data?only_selling=true"));
     if (!warehouses)
@@ -234,6 +229,33 @@ QList<Scan> inStockScans(const QString& serverUrl, int count) {
         }
     }
     return scans;
+}
+
+std::optional<support::RawReply> SellerApi::ask(const QString& method, const QString& path,
+                                                json::Value body) {
+    support::RawHeaders headers;
+    if (!_token.isEmpty())
+        headers = {{"Authorization", "Bearer " + _token}};
+    if (!_company.isEmpty())
+        headers.append({"x-organization-id", _company});
+    QCoro::Task<support::RawReply> sent =
+        support::sendRaw(&_manager, method, QUrl(_url + path), std::move(body), headers);
+    return support::awaitOrFail(std::move(sent), __FILE__, __LINE__);
+}
+
+std::optional<json::Value> SellerApi::signIn(const QString& username, const QString& password) {
+    json::Value credentials = json::Value::object();
+    credentials["username"] = username.toStdString();
+    credentials["password"] = password.toStdString();
+    const auto signedIn = ask(QStringLiteral("POST"), QStringLiteral("/auth/login"), credentials);
+    if (!signedIn || signedIn->status != 200)
+        return std::nullopt;
+    _token = QByteArray::fromStdString(signedIn->body.value("access_token", std::string()));
+    const auto context = ask(QStringLiteral("GET"), QStringLiteral("/me/context"));
+    if (!context || context->status != 200)
+        return std::nullopt;
+    _company = QByteArray::number(context->body.value("organizationId", qint64(0)));
+    return context->body;
 }
 
 bool ServerWatch::saw(const QByteArray& line) {

@@ -2,7 +2,9 @@
 
 // The real program on a virtual display of the suite's own, driven as a user drives it: keys and
 // clicks through xdotool, what is on screen read from the program's accessibility tree.
+#include "core/json/json_value.h"
 #include "core/money.h"
+#include "support/raw_request.h"
 #include "support/test_main.h"
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPixmap>
 #include <QPoint>
 #include <QProcess>
@@ -23,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace support::desktop {
 
@@ -65,6 +69,26 @@ void typeAndPress(const QString& text, const QString& key);
 QPixmap shot(const QString& window);
 // <folder>/<name>.png, once the last repaint reached the display.
 bool save(const QString& window, const QString& folder, const QString& name);
+
+// The sample server's API as a signed-in user sees it, for what a test checks behind the
+// program's back.
+class SellerApi {
+public:
+    explicit SellerApi(QString url) : _url(std::move(url)) {}
+
+    // The user's context, or none when the sign-in failed.
+    std::optional<json::Value> signIn(const QString& username = QStringLiteral("vendedor"),
+                                      const QString& password = QStringLiteral("vendedor123"));
+    // With the user's token and company once signed in.
+    std::optional<support::RawReply> ask(const QString& method, const QString& path,
+                                         json::Value body = json::Value());
+
+private:
+    QString _url;
+    QNetworkAccessManager _manager;
+    QByteArray _token;
+    QByteArray _company;
+};
 
 // A code to scan and what it costs.
 struct Scan {

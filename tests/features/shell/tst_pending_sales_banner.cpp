@@ -465,6 +465,46 @@ private slots:
         timer->stop();
     }
 
+    // A sale the server keeps refusing comes back on every tick: the ticks tell of it once, a
+    // newly refused sale is told, and a pass the seller asks for tells again.
+    void aRefusedSaleIsToldOnceAcrossTicks() {
+        World world(true);
+        QVERIFY(world.started);
+        world.world.server.on("POST", "/sales",
+                              Answer::json(422, {{"message", "Stock insuficiente"}}));
+        QVERIFY(world.add(salesOf(1)));
+        PendingSalesBanner* banner = world.showBanner();
+        auto* timer = banner->findChild<QTimer*>();
+        QVERIFY(timer);
+        const auto posts = [&world] { return world.world.server.count("POST", "/sales"); };
+        const auto ticks = [&](int passes) {
+            const int from = posts();
+            return QTest::qWaitFor([&] { return posts() >= from + passes; });
+        };
+        timer->start(20);
+        QTRY_VERIFY(world.host()->hasNotice());
+        QCOMPARE(world.takeToasts(), QStringList{"1 venta no se pudo registrar | " + rejectedText});
+        QVERIFY(ticks(3));
+        QTRY_VERIFY(!world.queueState().uploading);
+        QVERIFY(!world.host()->hasNotice());
+
+        timer->stop();
+        QTRY_VERIFY(!world.queueState().uploading);
+        QList<PendingSale> another = salesOf(2);
+        QVERIFY(world.add({another.last()}));
+        timer->start(20);
+        QTRY_VERIFY(world.host()->hasNotice());
+        QCOMPARE(world.takeToasts(),
+                 QStringList{"2 ventas no se pudo registrar | " + rejectedText});
+
+        timer->stop();
+        QTRY_VERIFY(!world.queueState().uploading);
+        QVERIFY(support::awaitOrFail(banner->upload(), __FILE__, __LINE__));
+        QTRY_VERIFY(world.host()->hasNotice());
+        QCOMPARE(world.takeToasts(),
+                 QStringList{"2 ventas no se pudo registrar | " + rejectedText});
+    }
+
     // One card per sale in queue order, in the company's currency; a refused one says why.
     void theSheetListsTheQueue_data() {
         QTest::addColumn<QString>("currency");

@@ -219,7 +219,7 @@ void PendingSalesBanner::_onApplicationState(Qt::ApplicationState state) {
 
 void PendingSalesBanner::_trigger() {
     // Never throws: every failure of a pass becomes a toast.
-    async::detach(upload(), "uploading the pending sales");
+    async::detach(upload(false), "uploading the pending sales");
 }
 
 void PendingSalesBanner::_openSheet() {
@@ -229,7 +229,7 @@ void PendingSalesBanner::_openSheet() {
     async::detach(showQueueSheet(this, std::move(action)), "the pending-sales sheet");
 }
 
-QCoro::Task<void> PendingSalesBanner::upload() {
+QCoro::Task<void> PendingSalesBanner::upload(bool asked) {
     const SalesQueueState queue = _container.read(sales_queue::salesQueueProvider);
     if (!queue.loaded || queue.sales.isEmpty() || queue.uploading)
         co_return;
@@ -248,19 +248,30 @@ QCoro::Task<void> PendingSalesBanner::upload() {
     if (failure)
         _reportFailure(*failure);
     else
-        _report(counts);
+        _report(counts, asked);
 }
 
-void PendingSalesBanner::_report(const UploadCounts& counts) {
+void PendingSalesBanner::_report(const UploadCounts& counts, bool asked) {
     _shownFailure.reset();
     if (counts.uploaded > 0) {
         Notify::success(pending_sales_banner::uploadedTitle(counts.uploaded),
                         QStringLiteral("Ya están registradas con su comprobante."));
         _container.invalidate(session::tenantContextProvider);
     }
-    if (counts.rejected > 0)
-        Notify::error(pending_sales_banner::rejectedTitle(counts.rejected),
-                      QStringLiteral("Quedan guardadas. Revisalas antes de cerrar la caja."));
+    if (counts.rejected == 0) {
+        _shownRejections.reset();
+        return;
+    }
+    QStringList rejections;
+    for (const PendingSale& sale : _container.read(sales_queue::salesQueueProvider).sales)
+        if (sale.lastError())
+            rejections << sale.key() + u'\t' + *sale.lastError();
+    rejections.sort();
+    if (!asked && _shownRejections == rejections)
+        return;
+    _shownRejections = rejections;
+    Notify::error(pending_sales_banner::rejectedTitle(counts.rejected),
+                  QStringLiteral("Quedan guardadas. Revisalas antes de cerrar la caja."));
 }
 
 void PendingSalesBanner::_reportFailure(const QString& text) {

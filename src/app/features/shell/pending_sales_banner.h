@@ -82,8 +82,9 @@ public:
     QString text() const;
     bool showsSpinner() const;
     bool showsChevron() const;
-    // One upload pass, if the queue is read, holds sales and none runs; never throws.
-    QCoro::Task<void> upload();
+    // One upload pass, if the queue is read, holds sales and none runs; never throws. A pass
+    // nobody asked for (`asked` false) tells of rejected sales only when they changed.
+    QCoro::Task<void> upload(bool asked = true);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,7 +97,7 @@ private:
     void _render(const pending_sales_banner::View& view);
     void _trigger();
     void _openSheet();
-    void _report(const UploadCounts& counts);
+    void _report(const UploadCounts& counts, bool asked);
     void _reportFailure(const QString& text);
 
     state::Container& _container;
@@ -107,6 +108,9 @@ private:
     // The failure last shown: the same one on every tick must not raise a toast each time,
     // since a toast takes the focus from the counter's scan field.
     std::optional<QString> _shownFailure;
+    // The rejected sales last told of, each key with its server's text: a sale the server keeps
+    // refusing comes back on every tick.
+    std::optional<QStringList> _shownRejections;
 
     LoadingView* _spinner = nullptr;
     IconGlyph* _icon = nullptr;

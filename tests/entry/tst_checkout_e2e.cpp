@@ -1,0 +1,304 @@
+// The real program on a virtual display charging sales at the sample server's counter while the
+// server misbehaves through its fault switch: a sale is never lost and never booked twice. The
+// seller scans, types the cash and presses "Cobrar"; the server's own sale count says how many
+// sales it holds; the pending-sales banner uploads what waited, also after the program was
+// killed.
+#include "core/money.h"
+#include "support/await_task.h"
+#include "support/desktop_program.h"
+#include "support/raw_request.h"
+#include "support/sample_server_process.h"
+#include "support/test_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace support::desktop;
+
+class TestCheckoutEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QProcess server;
+    QString serverUrl;
+    QString gallery;
+    ServerWatch watch{&server};
+    std::unique_ptr<SellerApi> api;
+    std::unique_ptr<RunningProgram> running;
+    std::unique_ptr<AccessibleTree> tree;
+    QList<Scan> scans;
+    int nextScan = 0;
+
+    QString window() const { return running->window; }
+    QString data() const { return folder.filePath(QStringLiteral("programa")); }
+    // Where the program keeps its offline sales: the documents folder its user-dirs name.
+    QString queueFile() const {
+        return folder.filePath(QStringLiteral("documentos/ventas-pendientes.json"));
+    }
+
+    // What the server holds, as its own list of the seller's company counts it.
+    int salesOnServer() {
+        const auto reply = api->ask(QStringLiteral("GET"), QStringLiteral("/sales?limit=1"));
+        return reply && reply->status == 200 ? int(reply->body.value("total", 0)) : -1;
+    }
+
+    bool fault(const char* mode) {
+        json::Value body = json::Value::object();
+        body["mode"] = mode;
+        const auto reply = api->ask(QStringLiteral("POST"), QStringLiteral("/__faults"), body);
+        return reply && reply->status == 200;
+    }
+
+    AccessibleTree::Node waitFor(const std::function<bool(const QString&)>& named,
+                                 int timeoutMs = 15000) {
+        AccessibleTree::Node node;
+        (void)QTest::qWaitFor([&] { return (node = tree->find(named)).valid(); }, timeoutMs);
+        return node;
+    }
+    AccessibleTree::Node waitForNamed(const QString& name, int timeoutMs = 15000) {
+        return waitFor([&](const QString& n) { return n == name; }, timeoutMs);
+    }
+    static std::function<bool(const QString&)> startingWith(const QString& start) {
+        return [start](const QString& n) { return n.startsWith(start); };
+    }
+    static std::function<bool(const QString&)> containing(const QString& part) {
+        return [part](const QString& n) { return n.contains(part); };
+    }
+
+    void clickNode(const AccessibleTree::Node& node) {
+        click(window(), tree->extentsOf(node).center());
+    }
+
+    void save(const QString& name) { QVERIFY(support::desktop::save(window(), gallery, name)); }
+
+    // The program started on the suite's data and signed in as the seller, then on the sale
+    // terminal unless `toTerminal` is false.
+    void startAndSignIn(bool toTerminal = true) {
+        running = std::make_unique<RunningProgram>();
+        running->program = QStringLiteral(TENDAL_PATH);
+        running->keyringScript = QStringLiteral(WITH_KEYRING_PATH);
+        const QStringList before =
+            QStringList{QStringLiteral("XDG_CONFIG_HOME=") + folder.filePath("config")} +
+            withAccessibility();
+        launch(*running, data(), QStringLiteral("light"), serverUrl, before);
+        if (QTest::currentTestFailed())
+            return;
+        tree = std::make_unique<AccessibleTree>();
+        QVERIFY2(QTest::qWaitFor([&] { return tree->connect(); }, 10000),
+                 "no accessibility bus came up (is at-spi2-core there?)");
+        typeAndPress(QStringLiteral("vendedor"), QStringLiteral("Return"));
+        typeAndPress(QStringLiteral("vendedor123"), QStringLiteral("Return"));
+        if (!toTerminal)
+            return;
+        const AccessibleTree::Node menu = waitForNamed(QStringLiteral("Punto de venta"), 20000);
+        if (!menu.valid())
+            save(QStringLiteral("checkout-no-frame"));
+        QVERIFY2(menu.valid(), "the frame did not show its side menu");
+        clickNode(menu);
+        const AccessibleTree::Node field =
+            waitForNamed(QStringLiteral("Buscador del punto de venta"), 20000);
+        QVERIFY(field.valid());
+        QVERIFY2(QTest::qWaitFor([&] { return tree->focused(field); }, 10000),
+                 "the scan field did not take the keyboard");
+    }
+
+    // Scans the next code until the ticket holds it; gives its price. Codes past the terminal's
+    // first page are looked up on the server, so faults are flipped after this.
+    money::Decimal ringUp() {
+        const Scan scan = scans.value(nextScan++);
+        xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"), scan.code});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        const QString chargeText = QStringLiteral("Cobrar ") + money::formatMoney(scan.price);
+        const AccessibleTree::Node button = waitForNamed(chargeText);
+        if (!button.valid())
+            QTest::qFail(qPrintable("no \"" + chargeText + "\" button"), __FILE__, __LINE__);
+        return scan.price;
+    }
+
+    // Types the cash, if any, and presses the charge button of the ticket as it stands.
+    void charge(const QString& cash) {
+        if (!cash.isEmpty()) {
+            // The box, not its label of the same name.
+            AccessibleTree::Node paid;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    paid = tree->find([](const QString& n) { return n == "Con cuánto paga"; },
+                                      [&](const AccessibleTree::Node& node) {
+                                          return tree->roleOf(node).contains("text");
+                                      });
+                    return paid.valid();
+                },
+                15000));
+            clickNode(paid);
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+            typeAndPress(cash, QStringLiteral("Tab"));
+        }
+        const AccessibleTree::Node button = waitFor(startingWith(QStringLiteral("Cobrar Bs")));
+        QVERIFY(button.valid());
+        clickNode(button);
+    }
+
+    void pressContinue() {
+        const AccessibleTree::Node next = waitForNamed(QStringLiteral("Continuar"));
+        QVERIFY(next.valid());
+        clickNode(next);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tree->findNamed(QStringLiteral("Continuar")).valid(); }, 5000));
+    }
+
+    // The banner's upload, at the latest on its 20-second tick.
+    void waitForUpload() {
+        const AccessibleTree::Node done = waitForNamed(QStringLiteral("1 venta subida"), 40000);
+        QVERIFY2(done.valid(), "the waiting sale was not uploaded");
+        save(QStringLiteral("checkout-uploaded"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tree->find(containing(QStringLiteral("esperando subir"))).valid(); },
+            10000));
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(false);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is missing: scripts/setup installs it");
+        QVERIFY(folder.isValid());
+        // The program's documents folder, where its offline sales are kept.
+        QVERIFY(QDir().mkpath(folder.filePath("config")));
+        QVERIFY(QDir().mkpath(folder.filePath("documentos")));
+        QFile dirs(folder.filePath("config/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + folder.filePath("documentos").toUtf8() + "\"\n");
+        dirs.close();
+        serverUrl = support::startSampleServer(server, QStringLiteral(SAMPLE_SERVER_PATH),
+                                               {QStringLiteral("--port"), QStringLiteral("0"),
+                                                QStringLiteral("--log"), QStringLiteral("--state"),
+                                                folder.filePath(QStringLiteral("servidor.json"))});
+        QVERIFY(!serverUrl.isEmpty());
+        gallery = QStringLiteral(GALLERY_DIR);
+        QVERIFY(QDir().mkpath(gallery));
+        scans = inStockScans(serverUrl, 6);
+        QCOMPARE(scans.size(), 6);
+        api = std::make_unique<SellerApi>(serverUrl);
+        QVERIFY(api->signIn());
+        startAndSignIn();
+    }
+
+    void cleanupTestCase() {
+        fault("none");
+        tree.reset();
+        running.reset();
+        support::stopSampleServer(server);
+    }
+
+    void init() {
+        QVERIFY(running && !running->window.isEmpty());
+        QVERIFY(fault("none"));
+    }
+
+    // Cash handed over above the total: the sheet gives the change, the server one sale more.
+    void aCashSaleGivesChange() {
+        const int before = salesOnServer();
+        const money::Decimal price = ringUp();
+        charge(QStringLiteral("500"));
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        const QString change = money::formatMoney(money::toDecimal("500") - price);
+        const bool changed = waitForNamed(change).valid();
+        save(QStringLiteral("checkout-cash-sale"));
+        QVERIFY2(changed, qPrintable("no change of " + change));
+        pressContinue();
+        QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // Every connection dropped: the sale is saved on the device and the banner counts it; with
+    // the server back it is uploaded once.
+    void aSaleWithoutServerWaitsAndGoesUpOnce() {
+        const int before = salesOnServer();
+        ringUp();
+        QVERIFY(fault("drop"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta guardada sin conexión")).valid());
+        save(QStringLiteral("checkout-saved-offline"));
+        pressContinue();
+        QVERIFY(waitFor(containing(QStringLiteral("1 venta esperando subir"))).valid());
+        save(QStringLiteral("checkout-banner-waiting"));
+        QVERIFY(fault("none"));
+        QCOMPARE(salesOnServer(), before);
+        waitForUpload();
+        QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // The server books the sale and the answer is lost: the device saves it, and the upload's
+    // same key gets the first sale back instead of a second one.
+    void aLostAnswerIsNotBookedTwice() {
+        const int before = salesOnServer();
+        ringUp();
+        QVERIFY(fault("commit-then-drop"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta guardada sin conexión")).valid());
+        pressContinue();
+        QVERIFY(fault("none"));
+        QCOMPARE(salesOnServer(), before + 1);
+        waitForUpload();
+        QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // The server books the sale and answers 500: the ticket stays; charging again carries the
+    // same key and books nothing more.
+    void aFailedAnswerKeepsTheTicketForAnotherTry() {
+        const int before = salesOnServer();
+        ringUp();
+        QVERIFY(fault("commit-then-500"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("No se pudo cobrar")).valid());
+        save(QStringLiteral("checkout-failed"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tree->findNamed(QStringLiteral("No se pudo cobrar")).valid(); }, 5000));
+        QVERIFY(fault("none"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        pressContinue();
+        QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // Killed right after a sale was saved offline: started again, the program still holds it
+    // and uploads it once.
+    void aKilledProgramKeepsItsSale() {
+        const int before = salesOnServer();
+        ringUp();
+        QVERIFY(fault("drop"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta guardada sin conexión")).valid());
+        QVERIFY(QFile::exists(queueFile()));
+        const qint64 pid = running->pid();
+        QVERIFY(pid > 0);
+        QCOMPARE(kill(pid_t(pid), SIGKILL), 0);
+        running->window.clear();
+        tree.reset();
+        running.reset();
+        QVERIFY(fault("none"));
+        QCOMPARE(salesOnServer(), before);
+        // The queue is read as the frame opens, which uploads what it holds.
+        startAndSignIn(false);
+        if (QTest::currentTestFailed())
+            return;
+        waitForUpload();
+        QCOMPARE(salesOnServer(), before + 1);
+    }
+};
+
+int main(int argc, char** argv) {
+    return runOnDisplay<TestCheckoutEndToEnd>(argc, argv);
+}
+
+#include "tst_checkout_e2e.moc"
