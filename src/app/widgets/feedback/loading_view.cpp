@@ -10,6 +10,8 @@ namespace {
 constexpr int indicator = 36;
 constexpr int padding = 32;
 constexpr qreal stroke = 4;
+constexpr int compactIndicator = 14;
+constexpr qreal compactStroke = 2;
 
 } // namespace
 
@@ -27,7 +29,15 @@ LoadingView::LoadingView(QWidget* parent) : QWidget(parent) {
     });
 }
 
+void LoadingView::setCompact(bool compact) {
+    _compact = compact;
+    updateGeometry();
+    update();
+}
+
 QSize LoadingView::sizeHint() const {
+    if (_compact)
+        return QSize(compactIndicator, compactIndicator);
     return QSize(indicator + 2 * padding, indicator + 2 * padding);
 }
 
@@ -38,14 +48,16 @@ QSize LoadingView::minimumSizeHint() const {
 void LoadingView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF arc(QPointF(width() / 2.0 - indicator / 2.0 + stroke / 2,
-                             height() / 2.0 - indicator / 2.0 + stroke / 2),
-                     QSizeF(indicator - stroke, indicator - stroke));
+    const int diameter = _compact ? compactIndicator : indicator;
+    const qreal width = _compact ? compactStroke : stroke;
+    const QRectF arc(QPointF(this->width() / 2.0 - diameter / 2.0 + width / 2,
+                             height() / 2.0 - diameter / 2.0 + width / 2),
+                     QSizeF(diameter - width, diameter - width));
     const theme::AppTheme& t = theme::current();
-    QPen track(t.scheme.muted, stroke);
+    QPen track(t.scheme.muted, width);
     painter.setPen(track);
     painter.drawEllipse(arc);
-    QPen pen(t.scheme.primary, stroke, Qt::SolidLine, Qt::RoundCap);
+    QPen pen(t.scheme.primary, width, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);
     // Qt counts sixteenths of a degree, anticlockwise from three o'clock.
     painter.drawArc(arc, int((90 - _angle) * 16), -100 * 16);

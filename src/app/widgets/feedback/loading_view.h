@@ -10,6 +10,9 @@ class LoadingView : public QWidget {
 public:
     explicit LoadingView(QWidget* parent = nullptr);
 
+    // A small arc beside a line of text instead of the page's indicator.
+    void setCompact(bool compact);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -21,4 +24,5 @@ protected:
 private:
     QVariantAnimation* _turn = nullptr;
     qreal _angle = 0;
+    bool _compact = false;
 };
