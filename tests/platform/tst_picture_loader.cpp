@@ -1,12 +1,12 @@
 #include "platform/picture_loader.h"
 #include "support/await_task.h"
 #include "support/fake_server.h"
+#include "support/picture_files.h"
 #include "support/test_main.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -63,36 +63,6 @@ QImage noise(int side) {
             image.setPixel(x, y, state | 0xff000000u);
         }
     return image;
-}
-
-quint32 crc32(const QByteArray& data) {
-    quint32 crc = 0xffffffffu;
-    for (const char byte : data) {
-        crc ^= static_cast<quint8>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray chunk(const QByteArray& type, const QByteArray& data) {
-    QByteArray length(4, '\0');
-    qToBigEndian<quint32>(data.size(), length.data());
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(type + data), crc.data());
-    return length + type + data + crc;
-}
-
-// A well-formed PNG header that claims 50000 × 50000 pixels, with a few bytes of data.
-QByteArray decodeBomb() {
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(50000, header.data());
-    qToBigEndian<quint32>(50000, header.data() + 4);
-    header[8] = 8; // bits per channel
-    header[9] = 6; // RGBA
-    const QByteArray idat = QByteArray::fromHex("789c626000000000ffff");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", idat) +
-           chunk("IEND", {});
 }
 
 Answer picture(const QByteArray& bytes, int status = 200) {
@@ -210,7 +180,7 @@ private slots:
         // A short file of 4 MB of pixels.
         QTest::newRow("over the allocation limit")
             << "/x" << encoded(solid(1024), "png") << 200 << true;
-        QTest::newRow("decode bomb") << "/x" << decodeBomb() << 200 << true;
+        QTest::newRow("decode bomb") << "/x" << support::pngDecodeBomb(50000) << 200 << true;
         QTest::newRow("ftp") << "ftp://127.0.0.1/x" << png << 200 << false;
         QTest::newRow("file") << "file:///etc/hostname" << png << 200 << false;
         QTest::newRow("data") << "data:image/png;base64,AAAA" << png << 200 << false;
@@ -234,7 +204,7 @@ private slots:
 
     void theBombHasAWellFormedHeader() {
         // So only the allocation limit can be what turns it away.
-        QByteArray bytes = decodeBomb();
+        QByteArray bytes = support::pngDecodeBomb(50000);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QCOMPARE(QImageReader(&buffer).size(), QSize(50000, 50000));

@@ -1,9 +1,7 @@
 #include "style/qr_code.h"
+#include "support/picture_files.h"
 #include "support/test_main.h"
 #include "widgets/basics/qr_code_view.h"
-
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 
 #include <QPainter>
 #include <QtTest>
@@ -11,19 +9,6 @@
 #include <optional>
 
 namespace {
-
-// What a reader finds in the picture; none when it finds no QR code.
-std::optional<QString> readBack(const QImage& picture) {
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(result.text());
-}
 
 // The code painted in a square of `side` logical pixels at the given screen scale.
 QImage painted(const QString& text, int side, qreal scale) {
@@ -65,7 +50,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, side);
         QFETCH(qreal, scale);
-        QCOMPARE(readBack(painted(text, side, scale)), std::optional<QString>(text));
+        QCOMPARE(support::readQrCode(painted(text, side, scale)), std::optional<QString>(text));
     }
 
     void modulesAreWholePixelsInsideAQuietZone_data() {
@@ -127,18 +112,18 @@ private slots:
         QrCodeView view(QStringLiteral("https://tendal.bo/m/demo"), 220);
         QCOMPARE(view.size(), QSize(220, 220));
         QVERIFY(view.hasCode());
-        QCOMPARE(readBack(view.grab().toImage()),
+        QCOMPARE(support::readQrCode(view.grab().toImage()),
                  std::optional<QString>(QStringLiteral("https://tendal.bo/m/demo")));
 
         view.setText(QStringLiteral("https://tendal.bo/tienda/demo"));
-        QCOMPARE(readBack(view.grab().toImage()),
+        QCOMPARE(support::readQrCode(view.grab().toImage()),
                  std::optional<QString>(QStringLiteral("https://tendal.bo/tienda/demo")));
 
         view.setText(QString());
         QVERIFY(!view.hasCode());
         const QImage blank = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(blank.pixel(110, 110), qRgb(255, 255, 255));
-        QVERIFY(!readBack(blank));
+        QVERIFY(!support::readQrCode(blank));
     }
 };
 

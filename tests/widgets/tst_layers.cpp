@@ -94,6 +94,8 @@ private slots:
         QTest::newRow("escape") << "escape" << std::optional<int>();
         QTest::newRow("barrier") << "barrier" << std::optional<int>();
         QTest::newRow("close button") << "close" << std::optional<int>();
+        QTest::newRow("back key") << "back key" << std::optional<int>();
+        QTest::newRow("mouse back button") << "back button" << std::optional<int>();
     }
 
     void theValueASheetClosesWithReachesItsOpener() {
@@ -113,6 +115,10 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else if (how == "barrier") {
             QTest::mouseClick(layer, Qt::LeftButton, {}, barrierPoint(window));
+        } else if (how == "back key") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Back);
+        } else if (how == "back button") {
+            QTest::mouseClick(layer->findChild<QPushButton*>("answer"), Qt::BackButton);
         } else {
             QTest::mouseClick(layer->findChild<GlassCloseButton*>(), Qt::LeftButton);
         }
@@ -212,7 +218,7 @@ private slots:
         layer->finish();
     }
 
-    void aLayerThatRefusesStaysOnEscapeBarrierAndCloseButton() {
+    void aLayerThatRefusesStaysOnEscapeBackBarrierAndCloseButton() {
         Window window;
         QVERIFY(window.activate());
         auto opened = app_sheet::showAppSheet<int>(window.page, answeringSheet);
@@ -222,6 +228,8 @@ private slots:
                     layer->isAncestorOf(QApplication::focusWidget()));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Back);
+        QTest::mouseClick(layer, Qt::BackButton, {}, barrierPoint(window));
         QTest::mouseClick(layer, Qt::LeftButton, {}, barrierPoint(window));
         QTest::mouseClick(layer->findChild<GlassCloseButton*>(), Qt::LeftButton);
         QTest::qWait(0);

@@ -1,5 +1,6 @@
 #include "made_up_catalog.h"
 #include "product_index.h"
+#include "qr_bank.h"
 #include "routes.h"
 #include "sales.h"
 #include "server.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     addCustomerRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
     addSalesRoutes(server, *sales);
+    QrBank bank(*store, *sales);
+    addQrRoutes(server, bank);
     addCartRoutes(server);
     addSearchRoutes(server, *store, products, *sales);
     addWorkerRoutes(server, *store);

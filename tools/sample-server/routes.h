@@ -1,6 +1,7 @@
 #pragma once
 
 class ProductIndex;
+class QrBank;
 class SalesBook;
 class SampleServer;
 class Store;
@@ -13,6 +14,7 @@ void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
+void addQrRoutes(SampleServer& server, QrBank& bank);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                      const SalesBook& sales);

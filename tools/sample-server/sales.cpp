@@ -38,13 +38,25 @@ std::int64_t money(const Json& body, const char* key, const std::string& message
 
 } // namespace
 
-Reply SalesBook::post(const Json& body, const Caller& caller) {
+std::optional<Reply> SalesBook::refusalFor(const Json& body, const Caller& caller) const {
     if (!caller.organization)
         return failure(403, "No perteneces a ninguna empresa.");
     if (!caller.staff && caller.role() == "VIEWER")
         return failure(403, "Tu rol solo permite consultar.");
     if (!body.is_object())
         return failure(400, "Falta el cuerpo de la venta.");
+    return std::nullopt;
+}
+
+std::variant<Json, Reply> SalesBook::quote(const Json& body, const Caller& caller) {
+    if (std::optional<Reply> refusal = refusalFor(body, caller))
+        return *refusal;
+    return build(body, caller, QDateTime::currentDateTimeUtc(), false);
+}
+
+Reply SalesBook::post(const Json& body, const Caller& caller) {
+    if (std::optional<Reply> refusal = refusalFor(body, caller))
+        return *refusal;
     const Json key = row::value(body, "idempotency_key");
     if (!key.is_string() || key.get<std::string>().empty() || key.get<std::string>().size() > 100)
         return fieldFailure(422, "idempotency_key", "Falta la clave de idempotencia de la venta.");
@@ -122,7 +134,7 @@ std::map<long long, std::int64_t> SalesBook::stockTaken(const Json& lines, long 
 }
 
 std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& caller,
-                                           const QDateTime& at) try {
+                                           const QDateTime& at, bool booked) try {
     const long long orgId = caller.organizationId();
 
     const Json* branch = _store.find("branches", idIn(body, "branch_id"), orgId);
@@ -206,15 +218,15 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     const std::string notes =
         QString::fromStdString(row::text(body, "notes")).trimmed().toStdString();
 
-    const long long id = freshId();
-    const long long code = freshCode(orgId);
-    char codeText[32];
-    std::snprintf(codeText, sizeof codeText, "V-%06lld", code);
+    const long long id = booked ? freshId() : 0;
+    char codeText[32] = "";
+    if (booked)
+        std::snprintf(codeText, sizeof codeText, "V-%06lld", freshCode(orgId));
     long long lineId = id * 100;
     for (auto& line : lines)
         line["id"] = ++lineId;
     Json shift;
-    if (reg)
+    if (reg && booked)
         shift = {{"id", shiftOf(row::id(*reg), businessDay(at))}};
     return Json{
         {"id", id},

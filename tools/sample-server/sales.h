@@ -51,6 +51,9 @@ public:
     explicit SalesBook(Store& store, const Json& saved = nullptr);
 
     Reply post(const Json& body, const Caller& caller);
+    // The sale as post() would book it now, unnumbered and booking nothing, or why post()
+    // would refuse it.
+    std::variant<Json, Reply> quote(const Json& body, const Caller& caller);
     // One page of the company's sales: {"data", "total", "page", "pageCount"}.
     Json page(const Caller& caller, const SalesQuery& query) const;
     // The whole sale, or 404 when the company has none with that id.
@@ -79,8 +82,12 @@ private:
     long long freshCode(long long organizationId);
     long long freshShift();
 
-    // The priced sale issued at that moment, or why it is refused.
-    std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at);
+    // Who may post a sale at all, or why not.
+    std::optional<Reply> refusalFor(const Json& body, const Caller& caller) const;
+    // The priced sale issued at that moment, or why it is refused; unnumbered and in no shift
+    // unless it is booked.
+    std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at,
+                                    bool booked = true);
     // What the sale takes from each tracked product's stock, in thousandths; throws Refused
     // when the warehouse holds too little.
     std::map<long long, std::int64_t> stockTaken(const Json& lines, long long orgId,

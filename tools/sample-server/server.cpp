@@ -166,6 +166,8 @@ Reply SampleServer::switchFault(const Request& request, const QTcpSocket& socket
                                                        {"drop", Fault::Drop},
                                                        {"commit-then-drop", Fault::CommitThenDrop},
                                                        {"commit-then-500", Fault::CommitThen500}};
+    if (request.bodyIsJson && request.body.is_object() && request.body.contains("bank"))
+        return _bank ? _bank(request.body) : failure(404, "Este servidor no tiene banco.");
     const Json mode = request.bodyIsJson ? row::value(request.body, "mode") : Json();
     const auto found = mode.is_string() ? modes.find(mode.get<std::string>()) : modes.end();
     if (found == modes.end())
@@ -192,6 +194,15 @@ Reply SampleServer::dispatch(Request request) {
         open = _public.find(any);
         guarded = _private.find(any);
         request.pathArgument = request.path.mid(slash + 1);
+    }
+    // An action on a record: ".../<id>/cancel".
+    const qsizetype before = slash > 0 ? request.path.lastIndexOf(QLatin1Char('/'), slash - 1) : -1;
+    if (open == _public.end() && guarded == _private.end() && before > 0 && before + 1 < slash) {
+        const std::pair any{request.method, request.path.left(before) + QStringLiteral("/{id}") +
+                                                request.path.mid(slash)};
+        open = _public.find(any);
+        guarded = _private.find(any);
+        request.pathArgument = request.path.mid(before + 1, slash - before - 1);
     }
     if (open == _public.end() && guarded == _private.end())
         return failure(404, "No encontrado");

@@ -27,10 +27,10 @@ struct Caller {
     std::string role() const; // the company role, empty without membership
 };
 
-// Routes by exact method and path; a path ending in "/{id}" takes any last segment in its
-// place, given to the handler as the request's pathArgument. Public routes see the bare request;
-// the others first get a live bearer token and the company of "x-organization-id" (else the user's
-// default company).
+// Routes by exact method and path; a path ending in "/{id}" (or in "/{id}/<word>") takes any
+// segment in that place, given to the handler as the request's pathArgument. Public routes see the
+// bare request; the others first get a live bearer token and the company of "x-organization-id"
+// (else the user's default company).
 class SampleServer : public QAbstractHttpServer {
 public:
     using PublicHandler = std::function<Reply(const Request&)>;
@@ -47,6 +47,8 @@ public:
 
     // What the fault switch (POST /__faults, loopback peers only) makes the server do.
     enum class Fault { None, Fail500, Drop, CommitThenDrop, CommitThen500 };
+    // Who answers the switch's {"bank": …} orders, which play the bank for a QR charge.
+    void setBank(std::function<Reply(const Json& order)> bank) { _bank = std::move(bank); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -65,6 +67,7 @@ private:
     std::map<std::pair<QString, QString>, Handler> _private;
     bool _log = false;
     Fault _fault = Fault::None;
+    std::function<Reply(const Json&)> _bank;
 };
 
 // Bearer token of the request, empty when there is none.

@@ -1,5 +1,6 @@
 #include "features/pos/qr_dialogs.h"
 
+#include "features/pos/qr_charge_dialog.h"
 #include "widgets/layers/notify.h"
 
 namespace pos_screen {
@@ -11,9 +12,11 @@ void notYet() {
                  QStringLiteral("Elegí otro método de pago; el ticket queda como está."));
 }
 
-QCoro::Task<std::optional<QrSale>> chargeNotYet(QWidget*, QString, json::Value) {
-    notYet();
-    co_return std::nullopt;
+QCoro::Task<std::optional<QrSale>> chargeByBank(QWidget* context, QString currency,
+                                                json::Value body) {
+    QCoro::Task<std::optional<QrSale>> shown =
+        qr_charge_dialog::showQrCharge(context, std::move(currency), std::move(body));
+    co_return co_await std::move(shown);
 }
 
 QCoro::Task<bool> offlineNotYet(QWidget*, QString, money::Decimal) {
@@ -24,7 +27,7 @@ QCoro::Task<bool> offlineNotYet(QWidget*, QString, money::Decimal) {
 } // namespace
 
 QrDialogs& qrDialogs() {
-    static QrDialogs dialogs{chargeNotYet, offlineNotYet};
+    static QrDialogs dialogs{chargeByBank, offlineNotYet};
     return dialogs;
 }
 

@@ -287,7 +287,8 @@ void Layer::resizeEvent(QResizeEvent*) {
 }
 
 void Layer::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && isTopOfStack()) {
+    // The back key asks to leave as Escape does, so a layer that refuses one refuses both.
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && isTopOfStack()) {
         dismiss();
         event->accept();
         return;
@@ -297,7 +298,14 @@ void Layer::keyPressEvent(QKeyEvent* event) {
 
 void Layer::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (_closing || !_barrierDismissible || !isTopOfStack())
+    if (_closing || !isTopOfStack())
+        return;
+    // The mouse's back button, anywhere over the layer, is a request to leave it.
+    if (event->button() == Qt::BackButton) {
+        dismiss();
+        return;
+    }
+    if (!_barrierDismissible)
         return;
     if (!panelGeometry().contains(event->position().toPoint()))
         dismiss();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "http.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <map>
+
+struct Caller;
+class SalesBook;
+class Store;
+
+// A made-up bank for QR charges: a charge is a QR code for the sale's amount that waits for a
+// payment; once paid, the server books the sale the charge carries through the sales book, as
+// POST /sales would. Nobody pays by itself: the fault switch plays the bank (play()). Charges
+// live in memory only.
+class QrBank {
+public:
+    QrBank(const Store& store, SalesBook& sales);
+
+    // POST /qr-charges: 201 with a new pending charge and its QR picture, or why the sale would
+    // be refused.
+    Reply create(const Json& body, const Caller& caller);
+    // GET /qr-charges/<id> in the caller's company.
+    Reply find(const Caller& caller, const QString& id);
+    // POST /qr-charges/<id>/cancel: a pending charge becomes CANCELLED; any other is answered
+    // as it stands (a paid one stays paid).
+    Reply cancel(const Caller& caller, const QString& id);
+    // The fault switch's {"bank": "pay" | "pay-without-sale" | "expire" | "fail", "charge": id};
+    // without "charge", the newest pending charge.
+    Reply play(const Json& order);
+
+    // How long a new charge may be paid.
+    static constexpr int lifetimeSeconds = 15 * 60;
+
+private:
+    struct Charge {
+        long long organizationId = 0;
+        long long userId = 0;
+        Json sale; // the body to book once paid, with its term, method and key
+        Json row;  // what the answers show, picture included
+        QDateTime expiresAt;
+    };
+
+    Charge* chargeOf(const Caller& caller, const QString& id);
+    // A pending charge past its expiry is expired, as the bank would report it.
+    static void expireIfDue(Charge& charge);
+    void pay(Charge& charge, bool bookSale);
+
+    const Store& _store;
+    SalesBook& _sales;
+    std::map<long long, Charge> _charges;
+    long long _nextId = 1;
+};
