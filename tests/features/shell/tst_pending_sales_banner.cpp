@@ -151,6 +151,8 @@ class TestPendingSalesBanner : public QObject {
 
 private slots:
     void cleanupTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
+    // A sheet left open went with its world; what waited on it resumes from the event loop.
+    void cleanup() { QCoreApplication::processEvents(); }
 
     void theStripSaysWhatWaits_data() {
         QTest::addColumn<bool>("online");
