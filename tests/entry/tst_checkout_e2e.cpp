@@ -1,11 +1,12 @@
-// The real program on a virtual display charging sales at the sample server's counter while the
-// server misbehaves through its fault switch: a sale is never lost and never booked twice. The
-// seller scans, types the cash and presses "Cobrar"; the server's own sale count says how many
-// sales it holds; the pending-sales banner uploads what waited, also after the program was
-// killed.
+// The real program on a virtual display charging sales, in cash and by bank QR, at the sample
+// server's counter while the server misbehaves through its fault switch: a sale is never lost and
+// never booked twice. The seller scans, types the cash and presses "Cobrar"; the server's own sale
+// count says how many sales it holds; the pending-sales banner uploads what waited, also after the
+// program was killed.
 #include "core/money.h"
 #include "support/await_task.h"
 #include "support/desktop_program.h"
+#include "support/picture_files.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
 #include "support/test_main.h"
@@ -269,6 +270,45 @@ private slots:
         QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
         pressContinue();
         QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // Paid by bank QR: the dialog shows the bank's code, which reads back to the charge's
+    // payment text; once the bank says paid, the sale-done sheet follows and the server holds
+    // the sale.
+    void aBankQrSaleIsPaidByTheBank() {
+        const int before = salesOnServer();
+        ringUp();
+        const AccessibleTree::Node method = waitForNamed(QStringLiteral("QR"));
+        QVERIFY(method.valid());
+        clickNode(method);
+        const AccessibleTree::Node button = waitFor(startingWith(QStringLiteral("Cobrar con QR")));
+        QVERIFY2(button.valid(), "the charge button did not offer the bank QR");
+        clickNode(button);
+        QVERIFY(waitFor(startingWith(QStringLiteral("Esperando el pago"))).valid());
+        save(QStringLiteral("checkout-qr-waiting"));
+        const std::optional<QString> shown = support::readQrCode(shot(window()).toImage());
+        QVERIFY2(shown, "no QR code could be read off the screen");
+
+        json::Value order = json::Value::object();
+        order["bank"] = "pay";
+        const auto paid = api->ask(QStringLiteral("POST"), QStringLiteral("/__faults"), order);
+        QVERIFY(paid && paid->status == 200);
+        const json::Value& charge = paid->body["charge"];
+        const QString expected =
+            QStringLiteral("TENDAL-QR|%1|%2|%3")
+                .arg(QString::fromStdString(charge.value("transaction_id", std::string())),
+                     QString::fromStdString(charge.value("amount", std::string())),
+                     QString::fromStdString(charge.value("currency", std::string())));
+        QCOMPARE(*shown, expected);
+
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        save(QStringLiteral("checkout-qr-paid"));
+        pressContinue();
+        QCOMPARE(salesOnServer(), before + 1);
+        // The next ticket starts in cash again.
+        const AccessibleTree::Node cash = waitForNamed(QStringLiteral("Efectivo"));
+        QVERIFY(cash.valid());
+        clickNode(cash);
     }
 
     // Killed right after a sale was saved offline: started again, the program still holds it
