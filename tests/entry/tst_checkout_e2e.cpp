@@ -1,8 +1,8 @@
 // The real program on a virtual display charging sales, in cash and by bank QR, at the sample
-// server's counter while the server misbehaves through its fault switch: a sale is never lost and
-// never booked twice. The seller scans, types the cash and presses "Cobrar"; the server's own sale
-// count says how many sales it holds; the pending-sales banner uploads what waited, also after the
-// program was killed.
+// server's counter while the server misbehaves through its fault switch: a sale is never lost
+// and never booked twice. The seller scans, types the cash and presses "Cobrar"; the server's
+// own sale count says how many sales it holds; the pending-sales banner uploads what waited,
+// also after the program was killed.
 #include "core/money.h"
 #include "support/await_task.h"
 #include "support/desktop_program.h"
