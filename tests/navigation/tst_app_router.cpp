@@ -6,11 +6,14 @@
 #include "navigation/app_router.h"
 #include "navigation/nav_items.h"
 #include "navigation/page_table.h"
+#include "platform/memory_secure_store.h"
 #include "platform/router/router_view.h"
 #include "platform/router/shell_frame.h"
 #include "platform/state/state.h"
 #include "services/session/session_controller.h"
 #include "services/session/session_data_providers.h"
+#include "services/session/session_holder.h"
+#include "services/session/session_providers.h"
 #include "style/theme/theme.h"
 #include "support/test_main.h"
 
@@ -57,6 +60,9 @@ struct App {
               session::sessionProvider.overrideWith(
                   [signedIn] { return std::make_unique<FakeSession>(signedIn); }),
               session::tenantContextProvider.overrideWithValue(everything()),
+              // Signed out of any store: screens that read the company find none.
+              session::sessionHolderProvider.overrideWithValue(
+                  std::make_shared<SessionHolder>(std::make_shared<MemorySecureStore>())),
           }) {
         state::setRoot(&container);
     }

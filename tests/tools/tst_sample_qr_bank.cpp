@@ -1,6 +1,6 @@
 // The sample server's bank QR charges: a charge with a picture a reader can scan, its status and
-// cancellation, and the fault switch playing the bank (paying, with or without the sale booked,
-// expiring, failing).
+// cancellation, the fault switch playing the bank (paying, with or without the sale booked,
+// expiring, failing), the list of charges and what a supervisor does with a payment without sale.
 #include "core/json/json_value.h"
 #include "core/money.h"
 #include "support/await_task.h"
@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -92,7 +93,7 @@ private slots:
         url = support::startSampleServer(process, QStringLiteral(SAMPLE_SERVER_PATH),
                                          {"--port", "0"});
         QVERIFY(!url.isEmpty());
-        for (const std::string user : {"dueno", "cajero"}) {
+        for (const std::string user : {"dueno", "cajero", "vendedor"}) {
             json::Value login = json::Value::object();
             login["username"] = user;
             login["password"] = user + "123";
@@ -104,6 +105,115 @@ private slots:
     void cleanupTestCase() {
         support::stopSampleServer(process);
         manager.reset();
+    }
+
+    // Before anything else runs: the demo company starts with charges of every kind.
+    void theListStartsWithTheDemoCharges() {
+        AWAIT(all, call("GET", "/qr-charges?page=1&limit=20&sidx=created&sord=DESC"));
+        QCOMPARE(all.status, 200);
+        const json::Value rows = all.body["data"];
+        QCOMPARE(all.body.value("pending_review", -1), 1);
+        QCOMPARE(all.body.value("total", -1), int(rows.size()));
+        std::set<std::string> statuses;
+        std::string previous = "~";
+        for (const json::Value& row : rows) {
+            statuses.insert(text(row, "status"));
+            QVERIFY(!row.contains("qr_image"));
+            QVERIFY(text(row, "created") <= previous);
+            previous = text(row, "created");
+        }
+        for (const char* status : {"PAID", "EXPIRED", "CANCELLED", "FAILED"})
+            QVERIFY2(statuses.count(status), status);
+        bool tiedToASale = false;
+        for (const json::Value& row : rows)
+            tiedToASale = tiedToASale || row["sale"].is_object();
+        QVERIFY(tiedToASale);
+        // Another company sees none of them.
+        AWAIT(other, call("GET", "/qr-charges", nullptr, "cajero"));
+        QCOMPARE(other.body["data"].size(), std::size_t(0));
+    }
+
+    void theListFilters_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("status"); // every row's; "" any
+        QTest::addColumn<bool>("reviewOnly");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("paid") << "status=PAID"
+                              << "PAID" << false << 3;
+        QTest::newRow("without sale") << "pending_review=true"
+                                      << "PAID" << true << 1;
+        QTest::newRow("pending without sale") << "status=PENDING&pending_review=true"
+                                              << "" << true << 0;
+        QTest::newRow("second page of two") << "limit=2&page=2"
+                                            << "" << false << 2;
+    }
+    void theListFilters() {
+        QFETCH(QString, query);
+        QFETCH(QString, status);
+        QFETCH(bool, reviewOnly);
+        AWAIT(page, call("GET", "/qr-charges?" + query));
+        QCOMPARE(page.status, 200);
+        QTEST(int(page.body["data"].size()), "rows");
+        for (const json::Value& row : page.body["data"]) {
+            if (!status.isEmpty())
+                QCOMPARE(text(row, "status"), status.toStdString());
+            if (reviewOnly)
+                QCOMPARE(row.value("needs_review", false), true);
+        }
+        QCOMPARE(page.body.value("pending_review", -1), 1);
+    }
+
+    // The payment without sale gets its sale once; a seller may not do it.
+    void aPaymentWithoutSaleGetsItsSaleOnce() {
+        AWAIT(waiting, call("GET", "/qr-charges?pending_review=true"));
+        QCOMPARE(waiting.body["data"].size(), std::size_t(1));
+        const QString path = "/qr-charges/" +
+                             QString::number(waiting.body["data"][0]["id"].get<qint64>()) +
+                             "/register-sale";
+        AWAIT(seller, call("POST", path, nullptr, "vendedor"));
+        QCOMPARE(seller.status, 403);
+        AWAIT(booked, call("POST", path));
+        QCOMPARE(booked.status, 200);
+        QCOMPARE(booked.body.value("needs_review", true), false);
+        const qint64 sale = booked.body["sale"].value("id", qint64(0));
+        QVERIFY(sale > 0);
+        AWAIT(detail, call("GET", "/sales/" + QString::number(sale)));
+        QCOMPARE(detail.status, 200);
+        AWAIT(again, call("POST", path));
+        QCOMPARE(again.status, 409);
+        AWAIT(after, call("GET", "/qr-charges"));
+        QCOMPARE(after.body.value("pending_review", -1), 0);
+    }
+
+    void aSupervisorNotesWhatWasDone() {
+        const qint64 id = newCharge();
+        QVERIFY(id);
+        bank(QStringLiteral("pay-without-sale"), id);
+        const QString path = "/qr-charges/" + QString::number(id);
+        AWAIT(tooShort, call("POST", path + "/review", support::parse("{'note': '  ok '}")));
+        QCOMPARE(tooShort.status, 422);
+        AWAIT(seller, call("POST", path + "/review", support::parse("{'note': 'Se devolvió.'}"),
+                           "vendedor"));
+        QCOMPARE(seller.status, 403);
+        AWAIT(noted, call("POST", path + "/review", support::parse("{'note': ' Se devolvió. '}")));
+        QCOMPARE(noted.status, 200);
+        QCOMPARE(text(noted.body, "review_note"), std::string("Se devolvió."));
+        QVERIFY(!text(noted.body, "reviewed_by").empty());
+        QCOMPARE(noted.body.value("needs_review", true), false);
+        AWAIT(register_, call("POST", path + "/register-sale"));
+        QCOMPARE(register_.status, 409);
+        AWAIT(unknown, call("POST", "/qr-charges/999/review", support::parse("{'note': 'Nada.'}")));
+        QCOMPARE(unknown.status, 404);
+    }
+
+    void theSyncAsksAboutThePendingCharges() {
+        const qint64 id = newCharge();
+        QVERIFY(id);
+        AWAIT(synced, call("POST", "/qr-charges/sync"));
+        QCOMPARE(synced.status, 200);
+        QVERIFY(synced.body.value("checked", 0) >= 1);
+        QCOMPARE(synced.body.value("settled", -1), 0);
+        QCOMPARE(text(chargeNow(id), "status"), std::string("PENDING"));
     }
 
     // The answer has what the dialog reads, and a picture whose code names the charge.

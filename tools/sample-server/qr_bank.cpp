@@ -62,7 +62,9 @@ std::int64_t qrShare(const Json& body, const Json& quoted) {
 
 } // namespace
 
-QrBank::QrBank(const Store& store, SalesBook& sales) : _store(store), _sales(sales) {}
+QrBank::QrBank(const Store& store, SalesBook& sales) : _store(store), _sales(sales) {
+    seed();
+}
 
 Reply QrBank::create(const Json& body, const Caller& caller) {
     if (caller.organization && row::value(*caller.organization, "qr_configured") != true)
@@ -197,6 +199,10 @@ void QrBank::pay(Charge& charge, bool bookSale) {
         charge.row["review_reason"] = "El banco avisó el pago, pero la venta no se registró.";
         return;
     }
+    book(charge);
+}
+
+bool QrBank::book(Charge& charge) {
     // Booked as the seller who made the charge, in the charge's company, as POST /sales does.
     Caller caller;
     caller.user = _store.find("users", charge.userId);
@@ -210,9 +216,11 @@ void QrBank::pay(Charge& charge, bool bookSale) {
     if (booked.status / 100 == 2 && booked.body) {
         charge.row["sale"] = {{"id", row::id(*booked.body)},
                               {"code", row::text(*booked.body, "code")}};
-        return;
+        charge.row["needs_review"] = false;
+        return true;
     }
     charge.row["needs_review"] = true;
     charge.row["review_reason"] = booked.body ? row::text(*booked.body, "message")
                                               : std::string("No se pudo registrar la venta.");
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrlQuery>
 
 #include <map>
 
@@ -31,6 +32,18 @@ public:
     // without "charge", the newest pending charge.
     Reply play(const Json& order);
 
+    // GET /qr-charges: one page of the company's charges, newest first, filtered by "status"
+    // and "pending_review", with the count of paid charges without sale ("pending_review").
+    Reply page(const Caller& caller, const QUrlQuery& query);
+    // POST /qr-charges/sync: asks the bank about every pending charge of the company;
+    // {"settled", "checked"}.
+    Reply sync(const Caller& caller);
+    // POST /qr-charges/<id>/register-sale: books the sale of a charge paid without one; a
+    // charge that has its sale (or needs none) is refused, so a sale is booked once.
+    Reply registerSale(const Caller& caller, const QString& id);
+    // POST /qr-charges/<id>/review {"note"}: what a supervisor did with a payment without sale.
+    Reply review(const Caller& caller, const QString& id, const Json& body);
+
     // How long a new charge may be paid.
     static constexpr int lifetimeSeconds = 15 * 60;
 
@@ -47,6 +60,11 @@ private:
     // A pending charge past its expiry is expired, as the bank would report it.
     static void expireIfDue(Charge& charge);
     void pay(Charge& charge, bool bookSale);
+    // Books the charge's sale as the seller who made it; false with the refusal's text as
+    // review reason.
+    bool book(Charge& charge);
+    // A few charges of the demo company in every state, so the charges list has something.
+    void seed();
 
     const Store& _store;
     SalesBook& _sales;
