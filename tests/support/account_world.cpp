@@ -63,6 +63,9 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     value["id"] = *id;
     value["name"] = nameOf(world->setup.companies, *id).toStdString();
     value["currency"] = world->setup.currency.toStdString();
+    if (const auto url = world->setup.offlineQrUrls.find(*id);
+        url != world->setup.offlineQrUrls.end())
+        value["offline_qr_url"] = url->second.toStdString();
     co_return Company::fromJson(value);
 }
 
