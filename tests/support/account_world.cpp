@@ -59,6 +59,8 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     ++world->companyBuilds;
     if (!id)
         co_return std::nullopt;
+    if (world->setup.companiesUnreachable.contains(*id))
+        throw ApiException(std::nullopt, std::nullopt, true);
     json::Value value = json::Value::object();
     value["id"] = *id;
     value["name"] = nameOf(world->setup.companies, *id).toStdString();

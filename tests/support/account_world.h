@@ -51,6 +51,8 @@ public:
         // Companies whose context cannot load, as when the server is out of reach.
         QList<qint64> unreachable;
         QString currency = QStringLiteral("BOB");
+        // Companies whose data ("/organizations/current") cannot load, nothing cached either.
+        QList<qint64> companiesUnreachable;
         // The companies' "offline_qr_url", by company id; read at every build of the company.
         std::map<qint64, QString> offlineQrUrls;
         QSize window{390, 844};

@@ -102,12 +102,13 @@ class TestOfflineQr : public QObject {
     state::AsyncValue<std::optional<QString>> seen;
 
     // With `serves`, company 1's offline QR address is the fake server's picture path.
-    bool start(bool serves = false, QSize window = {1280, 800}) {
+    bool start(bool serves = false, QSize window = {1280, 800}, QList<qint64> unreachable = {}) {
         world = std::make_unique<AccountWorld>();
         network = std::make_shared<connectivity::ManualSource>();
         AccountWorld::Setup setup;
         setup.window = window;
         setup.connectivity = network;
+        setup.companiesUnreachable = std::move(unreachable);
         setup.tenant.features = QStringLiteral("all");
         setup.companies = {fixtures::companyOf(1, QStringLiteral("Comercial Illimani")),
                            fixtures::companyOf(2, QStringLiteral("Salteñería El Prado"))};
@@ -371,6 +372,15 @@ private slots:
         QTRY_VERIFY(settled() &&
                     seen.value() == std::optional<QString>(offline_qr_dialog::detail::qrFile(2)));
         QCOMPARE(world->server.count("GET", picturePath), 2);
+    }
+
+    // Offline with the company's data out of reach, the selected company's picture still serves.
+    void aCompanyThatCannotLoadStillHasItsPicture() {
+        QVERIFY(writeFile(offline_qr_dialog::detail::qrFile(1), oldPicture()));
+        QVERIFY(start(false, {1280, 800}, {1}));
+        watchFile();
+        QTRY_VERIFY(settled());
+        QCOMPARE(seen.value()->value_or(QString()), offline_qr_dialog::detail::qrFile(1));
     }
 
     // "QR sin conexión" is offered only offline, with the picture on the device and the module
