@@ -59,10 +59,15 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     ++world->companyBuilds;
     if (!id)
         co_return std::nullopt;
+    if (world->setup.companiesUnreachable.contains(*id))
+        throw ApiException(std::nullopt, std::nullopt, true);
     json::Value value = json::Value::object();
     value["id"] = *id;
     value["name"] = nameOf(world->setup.companies, *id).toStdString();
     value["currency"] = world->setup.currency.toStdString();
+    if (const auto url = world->setup.offlineQrUrls.find(*id);
+        url != world->setup.offlineQrUrls.end())
+        value["offline_qr_url"] = url->second.toStdString();
     co_return Company::fromJson(value);
 }
 

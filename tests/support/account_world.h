@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,10 @@ public:
         // Companies whose context cannot load, as when the server is out of reach.
         QList<qint64> unreachable;
         QString currency = QStringLiteral("BOB");
+        // Companies whose data ("/organizations/current") cannot load, nothing cached either.
+        QList<qint64> companiesUnreachable;
+        // The companies' "offline_qr_url", by company id; read at every build of the company.
+        std::map<qint64, QString> offlineQrUrls;
         QSize window{390, 844};
         // None: the platform's monitor.
         std::shared_ptr<connectivity::Source> connectivity;

@@ -3,6 +3,11 @@
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 
+#include "style/qr_code.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QtEndian>
 
 namespace support {
@@ -28,6 +33,22 @@ QByteArray chunk(const QByteArray& type, const QByteArray& data) {
 }
 
 } // namespace
+
+QByteArray qrCodePng(const QString& text, int moduleSide) {
+    const std::optional<qr_code::Matrix> matrix = qr_code::encode(text);
+    if (!matrix)
+        return {};
+    const int side = (matrix->size + 2 * qr_code::quietZone) * moduleSide;
+    QImage image(side, side, QImage::Format_RGB32);
+    QPainter painter(&image);
+    qr_code::paint(painter, QRectF(0, 0, side, side), *matrix);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 QByteArray pngDecodeBomb(int side) {
     QByteArray header(13, '\0');

@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     addMeRoutes(server, *store);
     addCustomerRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
+    addOfflineQrRoutes(server, *store);
     addSalesRoutes(server, *sales);
     QrBank bank(*store, *sales);
     addQrRoutes(server, bank);

@@ -125,10 +125,14 @@ void addMeRoutes(SampleServer& server, Store& store) {
         return Reply::json(200, list);
     });
 
-    server.add("GET", "/organizations/current", [](const Request&, const Caller& caller) {
+    server.add("GET", "/organizations/current", [&server](const Request&, const Caller& caller) {
         if (!caller.organization)
             return failure(404, "No perteneces a ninguna empresa.");
-        return Reply::json(200, company(*caller.organization));
+        Json out = company(*caller.organization);
+        // The data names the server's own files by their path; the answer gives the address.
+        if (const std::string qr = row::text(out, "offline_qr_url"); qr.rfind('/', 0) == 0)
+            out["offline_qr_url"] = server.baseUrl().toStdString() + qr;
+        return Reply::json(200, out);
     });
 
     server.add("GET", "/organizations/select-data", [&store](const Request&, const Caller& caller) {

@@ -23,9 +23,9 @@ QString isoUtc(const QDateTime& moment) {
     return moment.toUTC().toString(Qt::ISODateWithMs);
 }
 
-// A PNG of the QR code of `text`, black modules on white with the quiet zone around, as
-// standard Base64.
-std::string qrPicture(const std::string& text) {
+} // namespace
+
+QByteArray qrPng(const std::string& text) {
     const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
                                       .setEncoding(ZXing::CharacterSet::UTF8)
                                       .setEccLevel(eccMedium)
@@ -45,7 +45,14 @@ std::string qrPicture(const std::string& text) {
                             std::uint8_t(0));
             }
         }
-    return pictures::png(side, side, rgb).toBase64().toStdString();
+    return pictures::png(side, side, rgb);
+}
+
+namespace {
+
+// The charge's picture as standard Base64.
+std::string qrPicture(const std::string& text) {
+    return qrPng(text).toBase64().toStdString();
 }
 
 // The part of the sale the customer pays by QR: the QR parts of a mixed payment, else all.

@@ -2,6 +2,7 @@
 
 #include "http.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QUrlQuery>
@@ -16,6 +17,9 @@ class Store;
 // payment; once paid, the server books the sale the charge carries through the sales book, as
 // POST /sales would. Nobody pays by itself: the fault switch plays the bank (play()). Charges
 // live in memory only.
+// A PNG of the QR code of `text`, black modules on white with the quiet zone around.
+QByteArray qrPng(const std::string& text);
+
 class QrBank {
 public:
     QrBank(const Store& store, SalesBook& sales);

@@ -12,6 +12,7 @@ void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
+void addOfflineQrRoutes(SampleServer& server, const Store& store);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addQrRoutes(SampleServer& server, QrBank& bank);

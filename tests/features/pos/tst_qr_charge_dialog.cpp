@@ -6,7 +6,6 @@
 #include "features/pos/qr_charge_dialog.h"
 #include "features/pos/qr_dialogs.h"
 #include "services/session/session_controller.h"
-#include "style/qr_code.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "support/account_world.h"
@@ -21,9 +20,7 @@
 #include "widgets/inputs/app_button.h"
 #include "widgets/layers/layer.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
 #include <QtTest>
 
 #include <chrono>
@@ -39,24 +36,10 @@ namespace {
 
 const QDateTime pinned = QDateTime(QDate(2026, 3, 14), QTime(15, 0), Qt::UTC);
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A QR code as a bank would send it: dark modules of 6 pixels on white.
 QString goodPicture() {
-    const std::optional<qr_code::Matrix> matrix =
-        qr_code::encode(QStringLiteral("TENDAL-QR|QR-000031|1250.50|BOB"));
-    const int side = (matrix->size + 2 * qr_code::quietZone) * 6;
-    QImage image(side, side, QImage::Format_RGB32);
-    QPainter painter(&image);
-    qr_code::paint(painter, QRectF(0, 0, side, side), *matrix);
-    painter.end();
-    return QString::fromLatin1(pngOf(image).toBase64());
+    return QString::fromLatin1(
+        support::qrCodePng(QStringLiteral("TENDAL-QR|QR-000031|1250.50|BOB"), 6).toBase64());
 }
 
 json::Value charge(const QString& status = QStringLiteral("PENDING")) {

@@ -7,6 +7,7 @@
 #include "features/customers/customer_form.h"
 #include "features/pos/cart_panel_rules.h"
 #include "features/pos/customer_picker.h"
+#include "features/pos/offline_qr_dialog.h"
 #include "platform/async/detach.h"
 #include "platform/connectivity.h"
 #include "services/api/api_client.h"
@@ -90,7 +91,8 @@ QString quantityText(const money::Decimal& quantity) {
 } // namespace
 
 const state::Provider<PanelView> panelViewProvider{
-    QStringLiteral("posCartPanelView"), [](state::Ref& ref) {
+    QStringLiteral("posCartPanelView"),
+    [](state::Ref& ref) {
         PanelView view;
         view.cart = ref.watch(cart::cartProvider);
         view.online = ref.watch(connectivity::onlineProvider);
@@ -98,8 +100,13 @@ const state::Provider<PanelView> panelViewProvider{
             ref.watch(session::currentCompanyProvider).valueOr(std::nullopt);
         if (company)
             view.companyMethods = company->paymentMethods();
+        view.offlineQrCached =
+            ref.watch(offline_qr_dialog::offlineQrFileProvider).valueOr(std::nullopt).has_value();
         return view;
-    }};
+    },
+    // Dropped with the panel, so the cached picture's provider goes too and is fetched afresh
+    // the next time a panel opens.
+    state::Lifetime::AutoDispose};
 
 namespace detail {
 
@@ -648,16 +655,20 @@ void CartPanel::_followSubtotal(const CartState& before, const CartState& after)
         async::detach(_applyCode(true), "checking the discount code again"); // drops late
 }
 
+QStringList CartPanel::_acceptedMethods() const {
+    return acceptedMethods(_view.companyMethods, _view.online,
+                           _setup.hasOfflineQr && _view.offlineQrCached);
+}
+
 void CartPanel::_render() {
     const CartState& cart = _view.cart;
-    // No offline QR picture is kept on the device yet, so "QR_OFFLINE" is not offered.
-    const QStringList methods = acceptedMethods(_view.companyMethods, _view.online, false);
+    const QStringList methods = _acceptedMethods();
     const bool mixed = mixedOffered(_setup, methods);
     if (!methodValid(cart, mixed, methods) && !methods.isEmpty() && !_methodFixPending) {
         _methodFixPending = true;
         QTimer::singleShot(0, this, [this] {
             _methodFixPending = false;
-            const QStringList now = acceptedMethods(_view.companyMethods, _view.online, false);
+            const QStringList now = _acceptedMethods();
             if (!now.isEmpty() && !methodValid(_view.cart, mixedOffered(_setup, now), now))
                 _cart().setPaymentMethod(now.front());
         });

@@ -38,6 +38,8 @@ struct PanelView {
     // True while the state is not known.
     bool online = true;
     QStringList companyMethods = Company::defaultPaymentMethods();
+    // The company's offline QR picture is kept on this device.
+    bool offlineQrCached = false;
 
     bool operator==(const PanelView&) const = default;
 };
@@ -199,6 +201,7 @@ public:
 private:
     void _show(const PanelView& view);
     void _render();
+    QStringList _acceptedMethods() const;
     void _showLines(const CartState& cart);
     void _showModes(bool mixed);
     void _showMethods();

@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "platform/async/detach.h"
 #include "platform/async/on_worker.h"
+#include "platform/picture_bytes.h"
 #include "platform/state/watch.h"
 #include "services/api/api_client.h"
 #include "services/api/guard.h"
@@ -23,9 +24,7 @@
 #include "widgets/layers/notify.h"
 #include "widgets/sheets/app_dialog.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -142,20 +141,7 @@ std::optional<QImage> decodePicture(const QString& base64) {
         QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return std::nullopt;
-    QByteArray bytes = decoded.decoded;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // QImageReader's own allocation limit is one setting for the whole process, shared with
-    // every other decoder, so the declared size is held to this picture's ceiling here.
-    const QSize declared = reader.size();
-    const qint64 ceiling = qint64(pictureAllocationMb) * 1024 * 1024 / 4;
-    if (!declared.isValid() || qint64(declared.width()) * declared.height() > ceiling)
-        return std::nullopt;
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return picture_bytes::decode(decoded.decoded, qint64(pictureAllocationMb) * 1024 * 1024 / 4);
 }
 
 QString statusLine(const QrCharge& charge, const QDateTime& now) {

@@ -1,16 +1,11 @@
 #include "features/pos/qr_dialogs.h"
 
+#include "features/pos/offline_qr_dialog.h"
 #include "features/pos/qr_charge_dialog.h"
-#include "widgets/layers/notify.h"
 
 namespace pos_screen {
 
 namespace {
-
-void notYet() {
-    Notify::info(QStringLiteral("El cobro con QR todavía no está disponible"),
-                 QStringLiteral("Elegí otro método de pago; el ticket queda como está."));
-}
 
 QCoro::Task<std::optional<QrSale>> chargeByBank(QWidget* context, QString currency,
                                                 json::Value body) {
@@ -19,15 +14,16 @@ QCoro::Task<std::optional<QrSale>> chargeByBank(QWidget* context, QString curren
     co_return co_await std::move(shown);
 }
 
-QCoro::Task<bool> offlineNotYet(QWidget*, QString, money::Decimal) {
-    notYet();
-    co_return false;
+QCoro::Task<bool> confirmByPicture(QWidget* context, QString currency, money::Decimal total) {
+    QCoro::Task<bool> shown =
+        offline_qr_dialog::showOfflineQr(context, std::move(currency), std::move(total));
+    co_return co_await std::move(shown);
 }
 
 } // namespace
 
 QrDialogs& qrDialogs() {
-    static QrDialogs dialogs{chargeByBank, offlineNotYet};
+    static QrDialogs dialogs{chargeByBank, confirmByPicture};
     return dialogs;
 }
 

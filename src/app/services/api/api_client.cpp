@@ -1,12 +1,12 @@
 #include "services/api/api_client.h"
 #include "core/json/json.h"
 #include "platform/async/on_worker.h"
+#include "platform/plain_download.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QDebug>
 #include <QFile>
-#include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QMimeDatabase>
 #include <QMutex>
@@ -56,21 +56,6 @@ void setHeader(Headers& headers, const QByteArray& name, const QByteArray& value
     headers.removeIf(
         [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
     headers.append({name, value});
-}
-
-// Plain http would put the tokens on the wire; only the local machine is exempt.
-bool isAllowedBaseUrl(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    QHostAddress address;
-    return address.setAddress(url.host()) && address.isLoopback();
 }
 
 // Errors that Qt derives from an HTTP status; every other error means no usable answer.
@@ -177,7 +162,8 @@ ApiClient::ApiClient(std::shared_ptr<SessionHolder> session, std::function<void(
     // A redirect would carry the bearer token to wherever it points.
     _manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     const QUrl base(_options.baseUrl);
-    _baseUrlAllowed = isAllowedBaseUrl(base);
+    // Plain http would put the tokens on the wire; only the local machine is exempt.
+    _baseUrlAllowed = plain_download::isSecureOrLoopback(base);
     if (!_baseUrlAllowed)
         qWarning().noquote()
             << "The API base URL setting (TENDAL_API_URL or preference \"api_url\") must be an "
