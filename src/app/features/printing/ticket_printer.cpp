@@ -6,14 +6,14 @@
 #include <QPointer>
 
 #include <exception>
-#include <stdexcept>
 
 namespace ticket_printer {
 
 namespace {
 
 QCoro::Task<void> noDriver(PrinterSettings, QByteArray) {
-    throw std::runtime_error("Esta computadora todavía no puede hablar con la impresora.");
+    throw PrinterException(QStringLiteral("La impresora no recibió la comanda"),
+                           QStringLiteral("Esta computadora todavía no puede hablar con ella."));
     co_return;
 }
 
