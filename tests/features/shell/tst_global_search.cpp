@@ -874,7 +874,11 @@ private slots:
         QVERIFY(view.search);
         if (!query.isEmpty()) {
             view.enter(query);
-            QTRY_VERIFY(fixture.finished == 1 && !view.search->searchState().loading());
+            // A slow machine may pause between keys long enough to search a part of the text
+            // first: what counts is the whole text's answer.
+            const auto& state = view.search->searchState();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                fixture.finished >= 1 && state.query() == query && !state.loading(), 15000);
         }
         QCoreApplication::processEvents();
         QVERIFY(fixture.window->grab().save(
