@@ -2,7 +2,7 @@
 #include "models/sale.h"
 #include "services/pos/cart_state.h"
 #include "services/printing/comanda.h"
-#include "services/printing/print_comanda.h"
+#include "features/printing/print_comanda.h"
 #include "support/test_main.h"
 
 #include "support/json_text.h"

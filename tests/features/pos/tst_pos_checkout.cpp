@@ -9,11 +9,11 @@
 #include "features/pos/sale_done_sheet.h"
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_toolbar.h"
-#include "features/printing/ticket_printer.h"
 #include "platform/connectivity.h"
 #include "services/offline/sales_queue.h"
 #include "services/pos/cart.h"
 #include "services/printing/printer_settings.h"
+#include "services/printing/printers.h"
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "support/account_world.h"
@@ -74,7 +74,7 @@ class TestPosCheckout : public QObject {
     std::shared_ptr<connectivity::ManualSource> network;
     std::vector<Product> products;
     pos_screen::QrDialogs realDialogs;
-    ticket_printer::Sender realSender;
+    printers::Driver realDriver;
 
     bool open(const QString& features = allFeatures, bool qrConfigured = true,
               const std::function<void()>& beforePage = {}, QSize window = {1280, 800}) {
@@ -165,7 +165,7 @@ private slots:
     void initTestCase() {
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
         realDialogs = pos_screen::qrDialogs();
-        realSender = ticket_printer::sender();
+        realDriver = printers::driver();
     }
     void cleanup() {
         // A sheet still open would keep its waiting checkout past the world.
@@ -175,7 +175,7 @@ private slots:
         }
         world.reset();
         pos_screen::qrDialogs() = realDialogs;
-        ticket_printer::sender() = realSender;
+        printers::driver() = realDriver;
     }
 
     void theBodyOfEachKindOfSale_data() {
@@ -606,18 +606,26 @@ private slots:
     // A chosen printer with printing by itself gets the ticket of every sale, in its copies;
     // one that fails says so and the sale stays done.
     void theTicketPrintsByItself_data() {
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("printed") << false;
-        QTest::newRow("printer fails") << true;
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("printed") << 0 << QString();
+        QTest::newRow("printer fails")
+            << 1 << QStringLiteral("El Bluetooth está apagado. Préndelo y vuelve a intentar.");
+        QTest::newRow("something else fails")
+            << 2 << QStringLiteral("Algo falló al imprimir. Vuelve a intentar.");
     }
     void theTicketPrintsByItself() {
-        QFETCH(bool, fails);
+        QFETCH(int, failure);
+        QFETCH(QString, told);
         QList<QByteArray> sent;
-        ticket_printer::sender() = [&sent, fails](PrinterSettings,
-                                                  QByteArray bytes) -> QCoro::Task<void> {
+        printers::driver() = [&sent, failure](PrinterSettings,
+                                              QByteArray bytes) -> QCoro::Task<void> {
             sent << bytes;
-            if (fails)
-                throw std::runtime_error("La impresora está apagada.");
+            if (failure == 1)
+                throw PrinterException(QStringLiteral("El Bluetooth está apagado"),
+                                       QStringLiteral("Préndelo y vuelve a intentar."));
+            if (failure == 2)
+                throw std::runtime_error("bad_alloc somewhere");
             co_return;
         };
         QVERIFY(open(allFeatures, true, [this] {
@@ -633,9 +641,9 @@ private slots:
         QTRY_COMPARE(sent.size(), 1);
         QCOMPARE(sent.first().count("COMANDA"), 2);
         QVERIFY(sent.first().contains("Venta V-101"));
-        if (fails) {
+        if (failure) {
             QTRY_COMPARE(world->toast(), QStringLiteral("No se imprimió la comanda"));
-            QCOMPARE(world->toastDescription(), QStringLiteral("La impresora está apagada."));
+            QCOMPARE(world->toastDescription(), told);
         }
         QTRY_VERIFY(doneSheet());
         QVERIFY(cart().isEmpty());

@@ -76,6 +76,12 @@ class TestUserSheet : public QObject {
         return sheet;
     }
 
+    bool printerSheetAlone() {
+        const QList<layers::SheetLayer*> open = world->window().findChildren<layers::SheetLayer*>();
+        return open.size() == 1 && open.first()->findChild<QWidget*>("printerSheet") &&
+               !open.first()->findChild<QWidget*>("userSheet");
+    }
+
 private slots:
     void cleanup() { world.reset(); }
 
@@ -208,12 +214,13 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
-    void thePrinterRowClosesTheSheet() {
+    // The printer sheet takes the user sheet's place.
+    void thePrinterRowOpensThePrinterSheet() {
         QVERIFY(startWorld(wide()));
         auto* sheet = openSheet();
         QVERIFY(sheet);
         QTest::mouseClick(sheet->findChild<DevicePrinterSection*>()->row(), Qt::LeftButton);
-        QTRY_VERIFY(!world->layerOpen());
+        QTRY_VERIFY(printerSheetAlone());
     }
 
     void appearanceSetsAndStoresTheThemeMode_data() {
@@ -313,7 +320,7 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addRow("Return on the account") << 0 << int(Qt::Key_Return) << "profile";
         QTest::addRow("Space on the account") << 0 << int(Qt::Key_Space) << "profile";
-        QTest::addRow("Return on the printer") << 1 << int(Qt::Key_Return) << "closed";
+        QTest::addRow("Return on the printer") << 1 << int(Qt::Key_Return) << "printer sheet";
         QTest::addRow("Space on Cerrar sesión") << 2 << int(Qt::Key_Space) << "signed out";
     }
     void theKeysActivateTheFocusedRow() {
@@ -326,7 +333,10 @@ private slots:
         for (int i = 0; i < downs; ++i)
             support::press(Qt::Key_Down);
         support::press(key);
-        QTRY_VERIFY(!world->layerOpen());
+        if (outcome == "printer sheet")
+            QTRY_VERIFY(printerSheetAlone());
+        else
+            QTRY_VERIFY(!world->layerOpen());
         if (outcome == "profile")
             QCOMPARE(world->router().location().path(), QStringLiteral("/dashboard/perfil"));
         if (outcome == "signed out")

@@ -5,7 +5,7 @@
 #include "features/pos/qr_dialogs.h"
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_toolbar.h"
-#include "features/printing/ticket_printer.h"
+#include "features/printing/print_comanda.h"
 #include "models/sale.h"
 #include "platform/async/detach.h"
 #include "platform/connectivity.h"
@@ -13,7 +13,7 @@
 #include "services/api/guard.h"
 #include "services/offline/sales_queue.h"
 #include "services/pos/cart.h"
-#include "services/printing/print_comanda.h"
+#include "services/printing/printer_settings.h"
 #include "services/session/session_data_providers.h"
 #include "services/session/session_providers.h"
 #include "widgets/layers/layer.h"
@@ -170,7 +170,7 @@ void Terminal::_autoPrint(const Comanda& comanda) {
     if (!settings.isChosen() || !settings.autoPrint)
         return;
     // Reports its own failures; the sale is done whatever the printer does.
-    async::detach(ticket_printer::printComanda(this, _container, comanda, settings.copies),
+    async::detach(print_comanda::printComanda(this, _container, comanda, settings.copies),
                   "printing the kitchen ticket");
 }
 
@@ -195,7 +195,7 @@ QCoro::Task<void> Terminal::_showReceipt() {
     const sale_done_sheet::PrintAction print = [self, container, comanda]() -> QCoro::Task<void> {
         if (!self)
             co_return;
-        QCoro::Task<bool> printing = ticket_printer::printComanda(self, *container, comanda);
+        QCoro::Task<bool> printing = print_comanda::printComanda(self, *container, comanda);
         co_await std::move(printing);
     };
     QCoro::Task<void> shown = sale_done_sheet::showSaleDone(this, *receipt, _view.currency, print);

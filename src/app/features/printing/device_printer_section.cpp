@@ -1,6 +1,8 @@
 #include "features/printing/device_printer_section.h"
 
 #include "core/platform_wording.h"
+#include "features/printing/printer_sheet.h"
+#include "platform/async/detach.h"
 #include "services/printing/printer_settings.h"
 #include "style/icons.h"
 #include "widgets/basics/text_block.h"
@@ -23,7 +25,7 @@ QString valueOf(const PrinterSettings& settings) {
 
 DevicePrinterSection::DevicePrinterSection(std::function<void()> beforeOpen,
                                            state::Container& container, QWidget* parent)
-    : QWidget(parent), _beforeOpen(std::move(beforeOpen)) {
+    : QWidget(parent), _beforeOpen(std::move(beforeOpen)), _container(container) {
     setObjectName(QStringLiteral("devicePrinterSection"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -32,10 +34,7 @@ DevicePrinterSection::DevicePrinterSection(std::function<void()> beforeOpen,
                         .iconColor = greyTile,
                         // A value box exists only for a text; the settings set the real one below.
                         .value = QStringLiteral("Ninguna"),
-                        .onTap = [this] {
-                            if (_beforeOpen)
-                                _beforeOpen();
-                        }});
+                        .onTap = [this] { open(); }});
     _row->setObjectName(QStringLiteral("printerRow"));
     column->addWidget(
         new ListSection({.children = {_row}, .header = ThisDevice::nounOf().thisOneCapitalized()}));
@@ -43,4 +42,13 @@ DevicePrinterSection::DevicePrinterSection(std::function<void()> beforeOpen,
                  [this](const PrinterSettings& settings) {
                      _row->valueBlock()->setText(valueOf(settings));
                  });
+}
+
+void DevicePrinterSection::open() {
+    // The window outlives a user sheet that closes itself first.
+    QWidget* host = window();
+    if (_beforeOpen)
+        _beforeOpen();
+    // The sheet stores every choice itself; nothing waits for it to close.
+    async::detach(printer_sheet::showPrinterSheet(host, _container), "showing the printer sheet");
 }

@@ -20,6 +20,9 @@ public:
     ListRow* row() const { return _row; }
 
 private:
+    void open();
+
     std::function<void()> _beforeOpen;
+    state::Container& _container;
     ListRow* _row = nullptr;
 };

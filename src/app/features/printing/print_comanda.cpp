@@ -1,10 +1,20 @@
-#include "services/printing/print_comanda.h"
+#include "features/printing/print_comanda.h"
 
 #include "core/app_clock.h"
 #include "core/dates.h"
 #include "core/money.h"
+#include "features/printing/printer_sheet.h"
 #include "models/sale.h"
+#include "platform/async/detach.h"
 #include "services/pos/cart_state.h"
+#include "services/printing/printer_settings.h"
+#include "services/printing/printers.h"
+#include "widgets/layers/notify.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
 
 namespace {
 
@@ -85,6 +95,57 @@ Comanda comandaFromSale(const SaleDetail& detail, const QString& header) {
     comanda.attendant = detail.createdBy();
     comanda.notes = detail.notes();
     return comanda;
+}
+
+} // namespace print_comanda
+
+namespace print_comanda {
+
+QString failureText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const PrinterException& printer) {
+        return printer.toString();
+    } catch (...) {
+        // Anything else is no text for the counter.
+        return QStringLiteral("Algo falló al imprimir. Vuelve a intentar.");
+    }
+}
+
+QCoro::Task<bool> printComanda(QWidget* context, state::Container& container, Comanda comanda,
+                               std::optional<int> copies) {
+    QPointer<QWidget> screen(context);
+    const PrinterSettings settings = container.read(printer_settings::printerSettingsProvider);
+    if (!settings.isChosen()) {
+        // What is chosen there prints from the next ticket on.
+        QCoro::Task<void> chosen = printer_sheet::showPrinterSheet(context, container);
+        co_await std::move(chosen);
+        co_return false;
+    }
+    const int columns = settings.paper == 80 ? 48 : 32;
+    const QByteArray bytes =
+        comanda::renderComanda(comanda, columns, copies.value_or(settings.copies), settings.plain);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> sent = printers::sendToPrinter(settings, bytes);
+        co_await std::move(sent);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return true;
+    if (screen) {
+        state::Container* where = &container;
+        NoticeAction retry{QStringLiteral("Reintentar"), [screen, where, comanda, copies] {
+                               // The settings are read again: the printer may have changed.
+                               if (screen)
+                                   async::detach(printComanda(screen, *where, comanda, copies),
+                                                 "printing a kitchen ticket again");
+                           }};
+        Notify::error(QStringLiteral("No se imprimió la comanda"), failureText(failure),
+                      std::move(retry));
+    }
+    co_return false;
 }
 
 } // namespace print_comanda

@@ -1,0 +1,249 @@
+#include "features/printing/printer_sheet.h"
+#include "platform/async/detach.h"
+#include "services/printing/comanda.h"
+#include "services/printing/printer_settings.h"
+#include "services/printing/printers.h"
+#include "support/account_world.h"
+#include "support/await_task.h"
+#include "support/test_main.h"
+#include "widgets/basics/text_block.h"
+#include "widgets/inputs/segmented.h"
+#include "widgets/inputs/toggle_switch.h"
+#include "widgets/layers/sheet_layer.h"
+#include "widgets/lists/list_row.h"
+#include "widgets/lists/list_section.h"
+
+#include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QtTest>
+
+using fixtures::AccountWorld;
+using fixtures::companyOf;
+
+namespace {
+
+QString textOf(const TextBlock* block) {
+    return block ? block->text() : QStringLiteral("<none>");
+}
+
+FoundPrinter heard(const QString& id, std::optional<int> rssi, bool likely) {
+    return FoundPrinter{id, id, rssi, likely};
+}
+
+QStringList idsOf(const QList<FoundPrinter>& found) {
+    QStringList ids;
+    for (const FoundPrinter& printer : found)
+        ids << printer.deviceId;
+    return ids;
+}
+
+} // namespace
+
+class TestPrinterSheet : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AccountWorld> world;
+    printers::Driver realDriver;
+
+    bool startWorld(std::optional<qint64> company = 1, QSize window = {390, 844}) {
+        world = std::make_unique<AccountWorld>();
+        AccountWorld::Setup setup;
+        setup.companies = {companyOf(1, "Comercial Illimani", "OWNER")};
+        setup.company = company;
+        setup.window = window;
+        return world->start(std::move(setup));
+    }
+    bool choosePrinter(const QString& id = QStringLiteral("AA:BB"),
+                       const QString& name = QStringLiteral("Cocina 58")) {
+        auto& settings = world->container().notifier(printer_settings::printerSettingsProvider);
+        return support::awaitOrFail(settings.choose(id, name), __FILE__, __LINE__);
+    }
+    QWidget* openSheet() {
+        async::detach(printer_sheet::showPrinterSheet(world->page(), world->container()),
+                      "the printer sheet");
+        QWidget* sheet = nullptr;
+        QTest::qWaitFor([&] {
+            sheet = world->window().findChild<QWidget*>(QStringLiteral("printerSheet"));
+            return sheet && sheet->isVisible();
+        });
+        return sheet;
+    }
+    ListRow* row(const QString& name) const {
+        auto* sheet = world->window().findChild<QWidget*>(QStringLiteral("printerSheet"));
+        if (!sheet)
+            return nullptr;
+        for (ListRow* found : sheet->findChildren<ListRow*>(name))
+            if (found->isVisibleTo(sheet))
+                return found;
+        return nullptr;
+    }
+    QString titleOf(const QString& name) const {
+        return textOf(row(name) ? row(name)->titleBlock() : nullptr);
+    }
+    bool optionsShown() const {
+        auto* options = world->window().findChild<QWidget*>(QStringLiteral("printerOptions"));
+        return options && options->isVisible();
+    }
+    PrinterSettings settings() const {
+        return world->container().read(printer_settings::printerSettingsProvider);
+    }
+
+private slots:
+    void init() { realDriver = printers::driver(); }
+    void cleanup() {
+        printers::driver() = realDriver;
+        world.reset();
+        QCoreApplication::processEvents();
+    }
+
+    void signalWords_data() {
+        QTest::addColumn<std::optional<int>>("rssi");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("-40") << std::optional(-40) << "Muy cerca";
+        QTest::newRow("-59") << std::optional(-59) << "Muy cerca";
+        QTest::newRow("-60") << std::optional(-60) << "Cerca";
+        QTest::newRow("-77") << std::optional(-77) << "Cerca";
+        QTest::newRow("-78") << std::optional(-78) << "Lejos";
+        QTest::newRow("none") << std::optional<int>() << "";
+    }
+    void signalWords() {
+        QFETCH(std::optional<int>, rssi);
+        QFETCH(QString, word);
+        QCOMPARE(printer_sheet::signalWord(rssi), word);
+    }
+
+    // Printers before other devices, each group by strength, a missing strength last.
+    void nearbyDevicesAreOrdered() {
+        const QList<FoundPrinter> found{
+            heard("tv", -40, false),  heard("far", -80, true), heard("silent", std::nullopt, true),
+            heard("near", -55, true), heard("mid", -70, true), heard("radio", std::nullopt, false)};
+        QCOMPARE(idsOf(printer_sheet::ordered(found)),
+                 QStringList({"near", "mid", "far", "silent", "tv", "radio"}));
+    }
+
+    void withoutAPrinterItOffersTheLists() {
+        QVERIFY(startWorld());
+        QVERIFY(openSheet());
+        QCOMPARE(titleOf("chosenPrinterRow"), QStringLiteral("Ninguna elegida"));
+        QCOMPARE(textOf(row("chosenPrinterRow")->subtitleBlock()),
+                 QStringLiteral("Elígela de la lista de abajo"));
+        QVERIFY(!row("testPrintRow"));
+        QVERIFY(!optionsShown());
+        QCOMPARE(titleOf("scanRow"), QStringLiteral("Buscar impresoras Bluetooth"));
+        QTRY_COMPARE(titleOf("refreshInstalledRow"), QStringLiteral("Actualizar la lista"));
+    }
+
+    // The options follow the stored values and every change is written at once; forgetting
+    // keeps them for the next printer.
+    void theOptionsAreStoredAtOnceAndOutliveForgetting() {
+        QVERIFY(startWorld());
+        auto prefs = world->prefs;
+        AWAIT_VOID(prefs->setInt(PrinterSettingsController::copiesKey, 2));
+        QVERIFY(choosePrinter());
+        QVERIFY(openSheet());
+        QCOMPARE(titleOf("chosenPrinterRow"), QStringLiteral("Cocina 58"));
+        QCOMPARE(textOf(row("chosenPrinterRow")->subtitleBlock()),
+                 QStringLiteral("Las comandas salen por esta"));
+        QCOMPARE(titleOf("testPrintRow"), QStringLiteral("Imprimir prueba"));
+        QVERIFY(optionsShown());
+        auto* sheet = world->window().findChild<QWidget*>(QStringLiteral("printerSheet"));
+        auto* copies = sheet->findChild<Segmented<int>*>(QStringLiteral("copiesSegmented"));
+        auto* paper = sheet->findChild<Segmented<int>*>(QStringLiteral("paperSegmented"));
+        auto* autoPrint = sheet->findChild<ToggleSwitch*>(QStringLiteral("autoPrintSwitch"));
+        auto* plain = sheet->findChild<ToggleSwitch*>(QStringLiteral("plainSwitch"));
+        QCOMPARE(copies->value(), std::optional(2));
+        QCOMPARE(paper->value(), std::optional(58));
+        QVERIFY(autoPrint->value());
+        QVERIFY(!plain->value());
+
+        QTest::mouseClick(paper->segmentButton(1), Qt::LeftButton);
+        QTest::mouseClick(copies->segmentButton(0), Qt::LeftButton);
+        QTest::mouseClick(autoPrint, Qt::LeftButton);
+        QTest::mouseClick(plain, Qt::LeftButton);
+        QTRY_COMPARE(settings().paper, 80);
+        QTRY_COMPARE(settings().copies, 1);
+        QTRY_VERIFY(!settings().autoPrint);
+        QTRY_VERIFY(settings().plain);
+        QCOMPARE(prefs->getInt(PrinterSettingsController::paperKey), std::optional<qint64>(80));
+        QCOMPARE(paper->value(), std::optional(80));
+        QVERIFY(plain->value());
+
+        QTest::mouseClick(row("forgetRow"), Qt::LeftButton);
+        QTRY_COMPARE(titleOf("chosenPrinterRow"), QStringLiteral("Ninguna elegida"));
+        QVERIFY(!optionsShown());
+        QVERIFY(!row("testPrintRow"));
+        QVERIFY(choosePrinter(QStringLiteral("CC:DD"), QStringLiteral("Barra")));
+        QTRY_VERIFY(optionsShown());
+        QCOMPARE(paper->value(), std::optional(80));
+        QCOMPARE(copies->value(), std::optional(1));
+        QVERIFY(!autoPrint->value());
+        QVERIFY(plain->value());
+    }
+
+    // The test page goes to the chosen printer in its paper and letters; the row waits for it
+    // and the outcome is told.
+    void theTestPage_data() {
+        QTest::addColumn<std::optional<qint64>>("company");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("sent") << std::optional<qint64>(1) << 0 << "Se mandó la prueba"
+                              << "Si en vez de las tildes salen símbolos raros, prende «Imprimir "
+                                 "sin tildes».";
+        QTest::newRow("no company") << std::optional<qint64>() << 0 << "Se mandó la prueba"
+                                    << "Si en vez de las tildes salen símbolos raros, prende "
+                                       "«Imprimir sin tildes».";
+        QTest::newRow("printer fails")
+            << std::optional<qint64>(1) << 1 << "No se imprimió la prueba"
+            << "No se pudo conectar con la impresora. ¿Está prendida y cerca? Si otro aparato "
+               "está conectado a ella, desconéctalo.";
+        QTest::newRow("something else fails")
+            << std::optional<qint64>(1) << 2 << "No se imprimió la prueba"
+            << "Algo falló al imprimir. Vuelve a intentar.";
+    }
+    void theTestPage() {
+        QFETCH(std::optional<qint64>, company);
+        QFETCH(int, failure);
+        QFETCH(QString, toast);
+        QFETCH(QString, description);
+        QVERIFY(startWorld(company));
+        QVERIFY(choosePrinter());
+        AWAIT_VOID(world->prefs->setInt(PrinterSettingsController::paperKey, 80));
+        AWAIT_VOID(world->prefs->setInt(PrinterSettingsController::plainKey, 1));
+        QList<QByteArray> sent;
+        QPromise<void> release;
+        release.start();
+        QFuture<void> released = release.future();
+        printers::driver() = [&](PrinterSettings, QByteArray bytes) -> QCoro::Task<void> {
+            sent << bytes;
+            co_await released;
+            if (failure == 1)
+                throw PrinterException(
+                    QStringLiteral("No se pudo conectar con la impresora"),
+                    QStringLiteral("¿Está prendida y cerca? Si otro aparato está conectado a "
+                                   "ella, desconéctalo."));
+            if (failure == 2)
+                throw std::logic_error("unexpected");
+        };
+        QVERIFY(openSheet());
+        // The stored paper and letters were written behind the provider's back.
+        auto& controller = world->container().notifier(printer_settings::printerSettingsProvider);
+        AWAIT_VOID(controller.setPaper(80));
+        QTest::mouseClick(row("testPrintRow"), Qt::LeftButton);
+        QTRY_COMPARE(titleOf("testPrintRow"), QStringLiteral("Imprimiendo la prueba…"));
+        // A second tap while it prints sends nothing more.
+        QTest::mouseClick(row("testPrintRow"), Qt::LeftButton);
+        release.finish();
+        QTRY_COMPARE(world->toast(), toast);
+        QCOMPARE(world->toastDescription(), description);
+        QCOMPARE(sent.size(), 1);
+        const QString name =
+            company ? QStringLiteral("Comercial Illimani") : QStringLiteral("Tendal");
+        QCOMPARE(sent.first(), comanda::renderTestPage(name, 48, true));
+        QTRY_COMPARE(titleOf("testPrintRow"), QStringLiteral("Imprimir prueba"));
+        QCOMPARE(settings().deviceId, std::optional<QString>("AA:BB"));
+    }
+};
+
+TENDAL_TEST_MAIN(TestPrinterSheet)
+#include "tst_printer_sheet.moc"
