@@ -3,8 +3,10 @@
 #include "services/printing/comanda.h"
 #include "services/printing/printer_settings.h"
 #include "services/printing/printers.h"
+#include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/gallery.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/segmented.h"
@@ -94,6 +96,36 @@ private slots:
         printers::driver() = realDriver;
         world.reset();
         QCoreApplication::processEvents();
+    }
+
+    // Each state of the sheet in both themes, narrow and wide, to be looked at.
+    void gallery_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (bool dark : {false, true})
+            for (int width : {390, 1280})
+                for (const char* state : {"none", "chosen"})
+                    QTest::addRow("%s_%s_%d", state, dark ? "dark" : "light", width)
+                        << state << dark << width;
+    }
+    void gallery() {
+        QFETCH(QString, state);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        theme::applyTheme(
+            theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
+        // Tall enough to show every section at once.
+        QVERIFY(startWorld(1, QSize(width, 1700)));
+        if (state != "none")
+            QVERIFY(choosePrinter());
+        QVERIFY(openSheet());
+        QTRY_COMPARE(titleOf("refreshInstalledRow"), QStringLiteral("Actualizar la lista"));
+        QTest::qWait(50);
+        QVERIFY(support::saveShot(world->window(), QStringLiteral("printer_sheet_%1_%2_%3.png")
+                                                       .arg(state, dark ? "dark" : "light")
+                                                       .arg(width)));
+        theme::applyTheme(theme::appTheme(theme::Brightness::light));
     }
 
     void signalWords_data() {

@@ -152,7 +152,10 @@ public:
         if (window)
             setMaximumHeight(int(layout::sheetConstraints(QSizeF(window->size())).maxHeight));
         body()->setSpacing(0);
-        body()->setContentsMargins(0, 16, 0, 16);
+        QMargins around = body()->contentsMargins();
+        around.setTop(16);
+        around.setBottom(16);
+        body()->setContentsMargins(around);
         for (SectionSlot** slot : {&_device, &_installedSlot, &_bluetooth}) {
             *slot = new SectionSlot;
             body()->addWidget(*slot);
@@ -324,12 +327,12 @@ private:
         });
     }
 
-    static QWidget* padded(QWidget* control) {
+    static QWidget* padded(QWidget* control, int width) {
         auto* box = new QWidget;
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(control);
-        box->setFixedWidth(150);
+        box->setFixedWidth(width);
         return box;
     }
 
@@ -359,7 +362,7 @@ private:
                                        .trailing = _autoPrint}),
                           new ListRow({.title = QStringLiteral("Copias"),
                                        .icon = icons::copy,
-                                       .trailing = padded(_copies)})},
+                                       .trailing = padded(_copies, 130)})},
              .header = QStringLiteral("Al cobrar"),
              .footer = QStringLiteral(
                  "Con 2 copias sale una para la cocina y otra para el cliente. Si no sale sola, "
@@ -382,7 +385,7 @@ private:
             {.children = {new ListRow({.title = QStringLiteral("Papel"),
                                        .icon = icons::ruler,
                                        .iconColor = greyTile,
-                                       .trailing = padded(_paper)}),
+                                       .trailing = padded(_paper, 190)}),
                           new ListRow({.title = QStringLiteral("Imprimir sin tildes"),
                                        .icon = icons::typeOutline,
                                        .iconColor = greyTile,
