@@ -7,6 +7,7 @@
 #include "support/account_world.h"
 #include "support/await_task.h"
 #include "support/gallery.h"
+#include "support/keyboard.h"
 #include "support/test_main.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/segmented.h"
@@ -15,6 +16,7 @@
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/list_section.h"
 
+#include <QApplication>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
@@ -210,6 +212,26 @@ private slots:
         QCOMPARE(copies->value(), std::optional(1));
         QVERIFY(!autoPrint->value());
         QVERIFY(plain->value());
+    }
+
+    // Every row and control of the sheet is reached by Tab, and Space works the switch.
+    void theKeysReachEveryControl() {
+        QVERIFY(startWorld(1, QSize(1280, 800)));
+        QVERIFY(choosePrinter());
+        QWidget* sheet = openSheet();
+        QVERIFY(sheet);
+        QTRY_COMPARE(titleOf("refreshInstalledRow"), QStringLiteral("Actualizar la lista"));
+        QTRY_VERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QStringList names;
+        for (QWidget* stop : support::tabWalk())
+            names << stop->objectName();
+        for (const char* name : {"testPrintRow", "refreshInstalledRow", "scanRow",
+                                 "autoPrintSwitch", "plainSwitch", "forgetRow"})
+            QVERIFY2(names.contains(QString::fromLatin1(name)), name);
+        auto* autoPrint = sheet->findChild<ToggleSwitch*>(QStringLiteral("autoPrintSwitch"));
+        autoPrint->setFocus(Qt::TabFocusReason);
+        support::press(Qt::Key_Space);
+        QTRY_VERIFY(!settings().autoPrint);
     }
 
     // The test page goes to the chosen printer in its paper and letters; the row waits for it
