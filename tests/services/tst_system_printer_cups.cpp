@@ -228,6 +228,10 @@ private slots:
         QVERIFY2(printed, qPrintable(cups->log().right(4000)));
         QCOMPARE(read(output).toHex(' '), bytes.toHex(' '));
         QVERIFY(!QFile::exists(cups->output(QStringLiteral("Barra"))));
+        // Both copies travel as one job under the ticket's name.
+        const QString log = cups->log();
+        QCOMPARE(log.count(QStringLiteral("Queued on \"Cocina\"")), 1);
+        QVERIFY(log.contains(QStringLiteral("argv[3]=\"Comanda\"")));
     }
 
     void printersAreListedDefaultFirst() {

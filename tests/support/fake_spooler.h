@@ -52,7 +52,7 @@ public:
     // How many sends are waiting now.
     int heldSends() const;
 
-    // Every send tried so far, with what it answered.
+    // Every send that answered so far (one that threw is not here), with its answer.
     QList<Job> jobs() const;
 
     struct Shared;
