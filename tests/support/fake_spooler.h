@@ -21,7 +21,7 @@ namespace support {
 //   spooler.holdSends();                                 // sends wait inside the spooler...
 //   QVERIFY(QTest::qWaitFor([&] { return spooler.heldSends() == 1; }));
 //   spooler.releaseSends();                              // ...until released
-//   spooler.jobs();                                      // every send tried, in order
+//   spooler.jobs();                                      // every send answered, in order
 class FakeSpooler {
 public:
     struct Job {
