@@ -6,9 +6,11 @@
 #include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/fake_spooler.h"
 #include "support/gallery.h"
 #include "support/keyboard.h"
 #include "support/test_main.h"
+#include "widgets/basics/icon_glyph.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/segmented.h"
 #include "widgets/inputs/toggle_switch.h"
@@ -47,6 +49,7 @@ QStringList idsOf(const QList<FoundPrinter>& found) {
 class TestPrinterSheet : public QObject {
     Q_OBJECT
     std::unique_ptr<AccountWorld> world;
+    std::unique_ptr<support::FakeSpooler> spooler;
     printers::Driver realDriver;
 
     bool startWorld(std::optional<qint64> company = 1, QSize window = {390, 844}) {
@@ -93,10 +96,14 @@ class TestPrinterSheet : public QObject {
     }
 
 private slots:
-    void init() { realDriver = printers::driver(); }
+    void init() {
+        realDriver = printers::driver();
+        spooler = std::make_unique<support::FakeSpooler>();
+    }
     void cleanup() {
         printers::driver() = realDriver;
         world.reset();
+        spooler.reset();
         QCoreApplication::processEvents();
     }
 
@@ -212,6 +219,46 @@ private slots:
         QCOMPARE(copies->value(), std::optional(1));
         QVERIFY(!autoPrint->value());
         QVERIFY(plain->value());
+    }
+
+    // The installed printers come default first; a tap chooses one by its name, and only a
+    // printer of the same transport is marked.
+    void installedPrintersAreListedAndChosen() {
+        spooler->setPrinters(support::printersMarked({"Barra", "caja", "Cocina*"}));
+        QVERIFY(startWorld());
+        QVERIFY(choosePrinter(QStringLiteral("Barra"), QStringLiteral("Parlante Barra")));
+        QWidget* sheet = openSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(row("installedRow:Cocina"));
+        QStringList order;
+        for (ListRow* listed : sheet->findChildren<ListRow*>())
+            if (listed->objectName().startsWith("installedRow:") && listed->isVisibleTo(sheet))
+                order << listed->objectName().mid(13);
+        QCOMPARE(order, QStringList({"Cocina", "Barra", "caja"}));
+        QCOMPARE(textOf(row("installedRow:Cocina")->valueBlock()),
+                 QStringLiteral("Predeterminada"));
+        QVERIFY(!row("installedRow:Barra")->findChild<IconGlyph*>("checkMark"));
+
+        QTest::mouseClick(row("installedRow:caja"), Qt::LeftButton);
+        QTRY_COMPARE(settings().deviceId, std::optional<QString>("caja"));
+        QCOMPARE(settings().name, std::optional<QString>("caja"));
+        QCOMPARE(settings().connection, PrinterConnection(PrinterConnection::system));
+        QTRY_COMPARE(titleOf("chosenPrinterRow"), QStringLiteral("caja"));
+        QVERIFY(row("installedRow:caja")->findChild<IconGlyph*>("checkMark"));
+        QVERIFY(!row("installedRow:Cocina")->findChild<IconGlyph*>("checkMark"));
+    }
+
+    // A spooler that cannot list reads as one with no printers; listing again asks afresh.
+    void aFailedListingLooksEmpty() {
+        spooler->setThrows(true);
+        QVERIFY(startWorld());
+        QVERIFY(openSheet());
+        QTRY_VERIFY(row("noInstalledRow"));
+        spooler->setThrows(false);
+        spooler->setPrinters(support::printersMarked({"Cocina"}));
+        QTest::mouseClick(row("refreshInstalledRow"), Qt::LeftButton);
+        QTRY_VERIFY(row("installedRow:Cocina"));
+        QVERIFY(!row("noInstalledRow"));
     }
 
     // Every row and control of the sheet is reached by Tab, and Space works the switch.

@@ -97,7 +97,9 @@ ListRow* actionRow(const QString& name, const QString& title, char32_t icon, boo
 }
 
 IconGlyph* checkMark() {
-    return new IconGlyph(icons::check, 20, theme::ColorRole::primary);
+    auto* mark = new IconGlyph(icons::check, 20, theme::ColorRole::primary);
+    mark->setObjectName(QStringLiteral("checkMark"));
+    return mark;
 }
 
 // One section of the sheet, made again only when what it shows changed. The focus stays on the
