@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/bluetooth/central.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One advertisement heard during a scan that may come from a ticket printer.
 struct FoundPrinter {
@@ -37,3 +40,20 @@ public:
     // The name looks like a ticket printer's.
     static bool nameHint(const QString& name);
 };
+
+namespace ble_printer::detail {
+
+// Where a ticket's bytes go.
+struct WriteTarget {
+    QString serviceUuid;
+    QString characteristicUuid;
+    bool withResponse = false;
+
+    bool operator==(const WriteTarget&) const = default;
+};
+
+// The first writable characteristic, looking in the known printer services before any other,
+// and never in the standard ones (access, attributes, device information, battery).
+std::optional<WriteTarget> writable(const std::vector<ble::Service>& services);
+
+} // namespace ble_printer::detail
