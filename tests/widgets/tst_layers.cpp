@@ -181,6 +181,32 @@ private slots:
         layer->finish();
     }
 
+    // What the body gains while the sheet is open makes the sheet taller, up to its limit.
+    void aSheetGrowsWithItsBody() {
+        Window window(QSize(390, 800));
+        QVERIFY(window.activate());
+        QPointer<SheetPanel> panel;
+        const app_sheet::Builder build = [&panel] {
+            panel = new SheetPanel(QStringLiteral("Elegir"));
+            panel->body()->addWidget(new QLineEdit);
+            return panel.data();
+        };
+        async::detach(app_sheet::showAppSheet<int>(window.page, build), "the sheet under test");
+        layers::SheetLayer* layer = topSheet(window);
+        QWidget* surface = layer->findChild<QWidget*>("sheetSurface");
+        QTRY_VERIFY(surface->isVisible());
+        const int before = surface->height();
+        auto* more = new QWidget;
+        more->setFixedHeight(200);
+        panel->body()->addWidget(more);
+        QTRY_COMPARE(surface->height(), before + 200 + panel->body()->spacing());
+        auto* tall = new QWidget;
+        tall->setFixedHeight(2000);
+        panel->body()->addWidget(tall);
+        QTRY_COMPARE(surface->height(), 720);
+        layer->finish();
+    }
+
     void aModalSheetOnAWideWindowIsADialogOfAtMost90Percent() {
         Window window(QSize(1000, 800));
         app_sheet::ModalSheetOptions options;

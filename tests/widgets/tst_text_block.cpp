@@ -148,6 +148,24 @@ private slots:
         QVERIFY(measure(block.font(), longer + ellipsis) > width - 0.5);
     }
 
+    // A text laid out at the width it asks for stays on one line: a title beside a value
+    // gets no more than that.
+    void fitsOnOneLineAtItsOwnWidth_data() {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"Parlante JBL", "KP-58 BT", "Cocina USB", "MTP-II Impresora",
+                                 "Impresora de comandas", "Salteñería El Prado"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void fitsOnOneLineAtItsOwnWidth() {
+        QFETCH(QString, text);
+        for (const typography::TextStyle& style :
+             {typography::rowTitle, typography::body, typography::caption}) {
+            TextBlock block(text);
+            block.setTextStyle(style);
+            QCOMPARE(block.linesFor(block.sizeHint().width()), QStringList{text});
+        }
+    }
+
     void aLineThatFitsIsNotElided_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("maxLines");

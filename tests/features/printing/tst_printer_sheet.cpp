@@ -6,6 +6,7 @@
 #include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/await_task.h"
+#include "support/fake_ble_central.h"
 #include "support/fake_spooler.h"
 #include "support/gallery.h"
 #include "support/keyboard.h"
@@ -14,6 +15,7 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/segmented.h"
 #include "widgets/inputs/toggle_switch.h"
+#include "widgets/layers/layer.h"
 #include "widgets/layers/sheet_layer.h"
 #include "widgets/lists/list_row.h"
 #include "widgets/lists/list_section.h"
@@ -61,9 +63,10 @@ class TestPrinterSheet : public QObject {
         return world->start(std::move(setup));
     }
     bool choosePrinter(const QString& id = QStringLiteral("AA:BB"),
-                       const QString& name = QStringLiteral("Cocina 58")) {
+                       const QString& name = QStringLiteral("Cocina 58"),
+                       PrinterConnection connection = PrinterConnection::bluetooth) {
         auto& settings = world->container().notifier(printer_settings::printerSettingsProvider);
-        return support::awaitOrFail(settings.choose(id, name), __FILE__, __LINE__);
+        return support::awaitOrFail(settings.choose(id, name, connection), __FILE__, __LINE__);
     }
     QWidget* openSheet() {
         async::detach(printer_sheet::showPrinterSheet(world->page(), world->container()),
@@ -114,7 +117,7 @@ private slots:
         QTest::addColumn<int>("width");
         for (bool dark : {false, true})
             for (int width : {390, 1280})
-                for (const char* state : {"none", "chosen"})
+                for (const char* state : {"none", "chosen", "scanning", "failed"})
                     QTest::addRow("%s_%s_%d", state, dark ? "dark" : "light", width)
                         << state << dark << width;
     }
@@ -124,13 +127,36 @@ private slots:
         QFETCH(int, width);
         theme::applyTheme(
             theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
+        support::FakeBleCentral ble(support::FakeBleCentral::Pauses::held);
+        if (state == "failed")
+            ble.setAdapterStates({ble::AdapterState::unsupported});
+        if (state != "none")
+            spooler->setPrinters(support::printersMarked({"Barra", "Cocina USB*"}));
         // Tall enough to show every section at once.
         QVERIFY(startWorld(1, QSize(width, 1700)));
-        if (state != "none")
-            QVERIFY(choosePrinter());
+        if (state == "chosen")
+            QVERIFY(choosePrinter(QStringLiteral("Cocina USB"), QStringLiteral("Cocina USB"),
+                                  PrinterConnection::system));
+        if (state == "scanning")
+            QVERIFY(choosePrinter(QStringLiteral("22:22"), QStringLiteral("KP-58 BT")));
         QVERIFY(openSheet());
         QTRY_COMPARE(titleOf("refreshInstalledRow"), QStringLiteral("Actualizar la lista"));
+        if (state == "scanning" || state == "failed")
+            QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        if (state == "scanning") {
+            QTRY_VERIFY(ble.scanning());
+            ble.advertise({"11:11", "Parlante JBL", -45, {}});
+            ble.advertise({"22:22", "KP-58 BT", -58, {}});
+            ble.advertise({"44:44", "MTP-II", -81, {}});
+            ble.advertise({"55:55", "Mi TV", std::nullopt, {}});
+            QTRY_VERIFY(row("bluetoothRow:55:55"));
+        }
+        if (state == "failed")
+            QTRY_VERIFY(row("scanErrorRow"));
         QTest::qWait(50);
+        // The sheet grew with what arrived after it opened.
+        auto* sheet = world->window().findChild<QWidget*>(QStringLiteral("printerSheet"));
+        QTRY_COMPARE(sheet->height(), sheet->heightForWidth(sheet->width()));
         QVERIFY(support::saveShot(world->window(), QStringLiteral("printer_sheet_%1_%2_%3.png")
                                                        .arg(state, dark ? "dark" : "light")
                                                        .arg(width)));
@@ -259,6 +285,121 @@ private slots:
         QTest::mouseClick(row("refreshInstalledRow"), Qt::LeftButton);
         QTRY_VERIFY(row("installedRow:Cocina"));
         QVERIFY(!row("noInstalledRow"));
+    }
+
+    // One row per device with its latest strength, printers first; the scan ends by itself
+    // after 8 seconds and can be started again.
+    void aScanListsTheDevicesHeard() {
+        support::FakeBleCentral ble(support::FakeBleCentral::Pauses::held);
+        QVERIFY(startWorld());
+        QVERIFY(openSheet());
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        QTRY_COMPARE(titleOf("scanRow"), QStringLiteral("Buscando…"));
+        QTRY_VERIFY(ble.scanning());
+        ble.advertise({"11:11", "Parlante", -40, {}});
+        ble.advertise({"22:22", "KP-58 BT", -85, {}});
+        ble.advertise({"33:33", "", -30, {"000018f0-0000-1000-8000-00805f9b34fb"}});
+        ble.advertise({"22:22", "KP-58 BT", -50, {}});
+        QTRY_VERIFY(row("bluetoothRow:22:22"));
+        QCOMPARE(textOf(row("bluetoothRow:22:22")->valueBlock()), QStringLiteral("Muy cerca"));
+        QVERIFY(row("bluetoothRow:11:11"));
+        QVERIFY(!row("bluetoothRow:33:33"));
+        auto* sheet = world->window().findChild<QWidget*>(QStringLiteral("printerSheet"));
+        const QList<ListRow*> rows = sheet->findChildren<ListRow*>();
+        QVERIFY(rows.indexOf(row("bluetoothRow:22:22")) < rows.indexOf(row("bluetoothRow:11:11")));
+        // A tap on the busy row starts nothing more.
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        ble.advance(std::chrono::seconds(8));
+        QTRY_COMPARE(titleOf("scanRow"), QStringLiteral("Buscar de nuevo"));
+        QVERIFY(!ble.scanning());
+        QCOMPARE(ble.timeline().count(QStringLiteral("scan start")), 1);
+        auto* section = qobject_cast<ListSection*>(row("scanRow")->parentWidget()->parentWidget());
+        QVERIFY(section);
+        QVERIFY(textOf(section->footerBlock()).startsWith("Prende la impresora y tenla cerca."));
+        QVERIFY(row("bluetoothRow:22:22"));
+    }
+
+    // A scan that hears nothing says what to try; one that fails says why, until the next.
+    void aScanThatFindsNothingOrFails_data() {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("nothing heard") << 0 << ""
+                                       << "";
+        QTest::newRow("Bluetooth off") << 1 << "El Bluetooth está apagado"
+                                       << "Préndelo y vuelve a intentar.";
+        QTest::newRow("the scan cannot start") << 2 << "No se pudo buscar"
+                                               << "Revisa que el Bluetooth esté prendido.";
+    }
+    void aScanThatFindsNothingOrFails() {
+        QFETCH(int, failure);
+        QFETCH(QString, title);
+        QFETCH(QString, hint);
+        support::FakeBleCentral ble(support::FakeBleCentral::Pauses::held);
+        if (failure == 1)
+            ble.setAdapterStates({ble::AdapterState::poweredOff});
+        if (failure == 2)
+            ble.setStartScanFailure(support::FakeBleCentral::Failure::atOnce);
+        QVERIFY(startWorld());
+        QVERIFY(openSheet());
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        if (!failure) {
+            QTRY_VERIFY(ble.scanning());
+            ble.advance(std::chrono::seconds(8));
+        }
+        QTRY_COMPARE(titleOf("scanRow"), QStringLiteral("Buscar de nuevo"));
+        auto* section = qobject_cast<ListSection*>(row("scanRow")->parentWidget()->parentWidget());
+        QVERIFY(section);
+        if (!failure) {
+            QVERIFY(!row("scanErrorRow"));
+            QVERIFY(textOf(section->footerBlock())
+                        .startsWith("No apareció ninguna. Prende la impresora, tenla cerca y "
+                                    "vuelve a buscar."));
+            return;
+        }
+        QCOMPARE(titleOf("scanErrorRow"), title);
+        QCOMPARE(textOf(row("scanErrorRow")->subtitleBlock()), hint);
+        QVERIFY(textOf(section->footerBlock()).startsWith("Prende la impresora y tenla cerca."));
+        // The next scan starts clean.
+        ble.setAdapterStates({ble::AdapterState::poweredOn});
+        ble.setStartScanFailure(support::FakeBleCentral::Failure::none);
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        QTRY_VERIFY(ble.scanning());
+        QVERIFY(!row("scanErrorRow"));
+    }
+
+    // Choosing a Bluetooth printer frees the adapter at once; an installed one lets the scan
+    // run on; closing the sheet ends it.
+    void choosingAndClosingEndTheScan() {
+        support::FakeBleCentral ble(support::FakeBleCentral::Pauses::held);
+        spooler->setPrinters(support::printersMarked({"Cocina*"}));
+        QVERIFY(startWorld());
+        QWidget* sheet = openSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(row("installedRow:Cocina"));
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        QTRY_VERIFY(ble.scanning());
+        ble.advertise({"22:22", "KP-58 BT", -60, {}});
+        QTRY_VERIFY(row("bluetoothRow:22:22"));
+
+        QTest::mouseClick(row("installedRow:Cocina"), Qt::LeftButton);
+        QTRY_COMPARE(settings().deviceId, std::optional<QString>("Cocina"));
+        QVERIFY(ble.scanning());
+        QVERIFY(!row("bluetoothRow:22:22")->findChild<IconGlyph*>("checkMark"));
+
+        QTest::mouseClick(row("bluetoothRow:22:22"), Qt::LeftButton);
+        QTRY_COMPARE(settings().deviceId, std::optional<QString>("22:22"));
+        QCOMPARE(settings().name, std::optional<QString>("KP-58 BT"));
+        QCOMPARE(settings().connection, PrinterConnection(PrinterConnection::bluetooth));
+        QVERIFY(!ble.scanning());
+        QTRY_COMPARE(titleOf("scanRow"), QStringLiteral("Buscar de nuevo"));
+        QTRY_VERIFY(row("bluetoothRow:22:22")->findChild<IconGlyph*>("checkMark"));
+        QVERIFY(!row("installedRow:Cocina")->findChild<IconGlyph*>("checkMark"));
+
+        QTest::mouseClick(row("scanRow"), Qt::LeftButton);
+        QTRY_VERIFY(ble.scanning());
+        layers::Layer::finishFrom(sheet);
+        QTRY_VERIFY(!ble.scanning());
     }
 
     // Every row and control of the sheet is reached by Tab, and Space works the switch.

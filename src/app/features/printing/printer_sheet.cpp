@@ -74,8 +74,14 @@ QCoro::Task<void> storing(QCoro::Task<void> write) {
     }
 }
 
+// In the icon's place and as wide, so the row's text stays where it was.
 QWidget* spinner() {
-    return new LoadingView(LoadingView::Inline{.diameter = 18});
+    auto* box = new QWidget;
+    box->setFixedSize(30, 30);
+    auto* centre = new QHBoxLayout(box);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new LoadingView(LoadingView::Inline{.diameter = 18}), 0, Qt::AlignCenter);
+    return box;
 }
 
 // A row that starts some work: while it runs, the row says so beside a spinner and a tap does
@@ -130,6 +136,9 @@ public:
         if (!_content)
             return;
         layout()->addWidget(_content);
+        // Shown now rather than on the next turn of the loop, so that the sheet measures it.
+        _content->setVisible(true);
+        updateGeometry();
         if (focused.isEmpty())
             return;
         if (QWidget* again = _content->findChild<QWidget*>(focused))

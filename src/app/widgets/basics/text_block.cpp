@@ -224,8 +224,20 @@ QStringList TextBlock::linesAt(int width) const {
 QSize TextBlock::sizeHint() const {
     if (!_widest) {
         qreal widest = 0;
-        for (const QString& paragraph : _text.split(QLatin1Char('\n')))
+        for (const QString& paragraph : _text.split(QLatin1Char('\n'))) {
             widest = qMax(widest, measure(font(), paragraph));
+            if (!_wrap || _shrink)
+                continue;
+            // The wrapper's own width of the line, which shaping can make wider than the sum of
+            // advances: at any less it breaks the line.
+            const QString words =
+                paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+            layOut(font(), words, _tabular, 1e6, QTextOption::WrapAtWordBoundaryOrAnywhere,
+                   [&widest](const QTextLine& line) {
+                       widest = qMax(widest, line.naturalTextWidth());
+                       return true;
+                   });
+        }
         _widest = widest;
     }
     const int width = qCeil(*_widest);

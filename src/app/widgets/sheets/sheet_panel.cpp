@@ -5,6 +5,7 @@
 #include "widgets/basics/text_block.h"
 #include "widgets/glass/glass_close_button.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -40,6 +41,13 @@ public:
     bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
     int heightForWidth(int width) const override {
         return hasHeightForWidth() ? widget()->heightForWidth(width) : -1;
+    }
+    // The content's hint as it is now, not as it was when it was set.
+    QSize sizeHint() const override {
+        QSize hint = QScrollArea::sizeHint();
+        if (widget())
+            hint.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+        return hint;
     }
 };
 
@@ -89,6 +97,8 @@ SheetPanel::SheetPanel(const QString& title, const QString& description, QWidget
     _scroll->viewport()->setAutoFillBackground(false);
     _bodyWidget->setAutoFillBackground(false);
     column->addWidget(_scroll, 1);
+    // The scroll area keeps its first hint: a body that grows must tell the layer itself.
+    _bodyWidget->installEventFilter(this);
 
     _close = new GlassCloseButton(closeSize, this);
     _close->raise();
@@ -108,6 +118,15 @@ int SheetPanel::heightForWidth(int width) const {
 QSize SheetPanel::sizeHint() const {
     const int width = QWidget::sizeHint().width();
     return QSize(width, heightForWidth(width));
+}
+
+bool SheetPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _bodyWidget && event->type() == QEvent::LayoutRequest) {
+        // The layouts above keep the scroll area's height for a width until it says otherwise.
+        _scroll->updateGeometry();
+        updateGeometry();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SheetPanel::resizeEvent(QResizeEvent* event) {
