@@ -11,6 +11,7 @@
 #include "platform/state/watch.h"
 #include "services/api/api_client.h"
 #include "services/api/guard.h"
+#include "services/session/guarded_post.h"
 #include "services/session/session_providers.h"
 #include "style/icons.h"
 #include "style/typography.h"
@@ -63,19 +64,6 @@ QCoro::Task<Paginated<QrCharge>> fetchPage(std::shared_ptr<ApiClient> api, Filte
     const auto reader = [](const json::Value& v) { return QrCharge::fromJson(v); };
     auto reading = Paginated<QrCharge>::read(std::move(answer), reader);
     co_return co_await std::move(reading);
-}
-
-QCoro::Task<json::Value> postTo(std::shared_ptr<ApiClient> api, QString path,
-                                std::optional<json::Value> body) {
-    co_return co_await api->post(std::move(path), std::move(body));
-}
-
-QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QString path,
-                                             std::optional<json::Value> body = std::nullopt) {
-    const auto call = [api = container.read(session::apiClientProvider), path = std::move(path),
-                       body = std::move(body)] { return postTo(api, path, body); };
-    QCoro::Task<Result<json::Value>> posting = result::guard(call);
-    co_return co_await std::move(posting);
 }
 
 } // namespace
@@ -298,8 +286,8 @@ QCoro::Task<void> ChargeTile::_registerSale() {
     QPointer<ChargeTile> self(this);
     _setBusy(true);
     _register->setBusy(true);
-    QCoro::Task<Result<json::Value>> posting =
-        guardedPost(_container, QStringLiteral("/qr-charges/%1/register-sale").arg(_charge.id()));
+    QCoro::Task<Result<json::Value>> posting = session::guardedPost(
+        _container, QStringLiteral("/qr-charges/%1/register-sale").arg(_charge.id()));
     const Result<json::Value> answer = co_await std::move(posting);
     if (!self)
         co_return;
@@ -348,7 +336,7 @@ QCoro::Task<void> ChargeTile::_reviewCharge() {
     }
     json::Value body = json::Value::object();
     body["note"] = text->toStdString();
-    QCoro::Task<Result<json::Value>> posting = guardedPost(
+    QCoro::Task<Result<json::Value>> posting = session::guardedPost(
         _container, QStringLiteral("/qr-charges/%1/review").arg(_charge.id()), std::move(body));
     const Result<json::Value> saved = co_await std::move(posting);
     if (!self)
@@ -530,7 +518,7 @@ QCoro::Task<void> QrChargesScreen::_sync() {
     _syncing = true;
     _syncButton->setBusy(true);
     QCoro::Task<Result<json::Value>> posting =
-        guardedPost(_container, QStringLiteral("/qr-charges/sync"));
+        session::guardedPost(_container, QStringLiteral("/qr-charges/sync"));
     const Result<json::Value> answer = co_await std::move(posting);
     if (!self)
         co_return;

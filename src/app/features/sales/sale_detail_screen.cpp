@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/labels.h"
 #include "core/money.h"
+#include "features/sales/sale_actions.h"
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
 #include "services/api/api_client.h"
@@ -261,8 +262,10 @@ QString currencyOf(const state::AsyncValue<std::optional<Company>>& company) {
     return QStringLiteral("BOB");
 }
 
-// The sheet: the close button over the sale.
+// The sheet: the close button and the sale's actions over the sale.
 class SaleSheet : public QWidget {
+    detail::SaleActions* _actions = nullptr;
+
 public:
     explicit SaleSheet(qint64 id, state::Container& container = state::root()) {
         setObjectName(QStringLiteral("saleSheet"));
@@ -273,9 +276,17 @@ public:
         bar->setContentsMargins(14, 14, 14, 4);
         bar->addWidget(new GlassCloseButton(40));
         bar->addStretch(1);
-        // The sale's actions land at the bar's right, once the sale has been read.
         layout->addLayout(bar);
-        layout->addWidget(new detail::SaleView(id, 8, container), 1);
+        auto* view = new detail::SaleView(id, 8, false, container);
+        // Once read, the bar keeps the last sale while a newer one loads.
+        view->onSale = [this, bar, &container](const SaleDetail& detail) {
+            if (!_actions) {
+                _actions = new detail::SaleActions(detail, container);
+                bar->addWidget(_actions);
+            }
+            _actions->setSale(detail);
+        };
+        layout->addWidget(view, 1);
     }
 };
 
@@ -353,18 +364,41 @@ void SaleSections::rebuild() {
     }
 }
 
-SaleView::SaleView(qint64 id, int topPadding, state::Container& container, QWidget* parent)
-    : QWidget(parent), _container(container), _member(saleDetailProvider(id)) {
+SaleView::SaleView(qint64 id, int topPadding, bool actionsInList, state::Container& container,
+                   QWidget* parent)
+    : QWidget(parent), _container(container), _member(saleDetailProvider(id)),
+      _actionsInList(actionsInList) {
     setObjectName(QStringLiteral("saleView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto make = [this, topPadding]() -> QWidget* {
         auto* sections = new SaleSections;
         sections->setCurrency(_currency);
-        return new ReadableListView({sections}, QMarginsF(16, topPadding, 16, 32));
+        QList<QWidget*> children;
+        if (_actionsInList) {
+            auto* bar = new QWidget;
+            bar->setObjectName(QStringLiteral("saleActionsRow"));
+            auto* row = new QHBoxLayout(bar);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addStretch(1);
+            children << bar;
+        }
+        children << sections;
+        return new ReadableListView(children, QMarginsF(16, topPadding, 16, 32));
     };
-    auto show = [](QWidget* data, const SaleDetail& detail) {
+    auto show = [this](QWidget* data, const SaleDetail& detail) {
         data->findChild<SaleSections*>()->setSale(detail);
+        if (QWidget* bar = data->findChild<QWidget*>(QStringLiteral("saleActionsRow"))) {
+            if (auto* actions = bar->findChild<SaleActions*>()) {
+                actions->setSale(detail);
+            } else {
+                actions = new SaleActions(detail, _container);
+                bar->layout()->addWidget(actions);
+                actions->setVisible(true);
+            }
+        }
+        if (onSale)
+            onSale(detail);
     };
     _async = new AsyncView<SaleDetail>(make, show, [this] { _container.invalidate(_member); });
     layout->addWidget(_async);
@@ -379,6 +413,12 @@ SaleView::SaleView(qint64 id, int topPadding, state::Container& container, QWidg
                  });
     state::watch(container, this, _member,
                  [this](const state::AsyncValue<SaleDetail>& value) { shown(value); });
+}
+
+SaleActions* SaleView::listActions() const {
+    if (_async->showing() != AsyncView<SaleDetail>::Showing::data || !_async->current())
+        return nullptr;
+    return _async->current()->findChild<SaleActions*>();
 }
 
 SaleSections* SaleView::sections() const {
@@ -413,8 +453,7 @@ SaleDetailScreen::SaleDetailScreen(qint64 id, state::Container& container, QWidg
     setObjectName(QStringLiteral("saleDetailScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The sale's actions land above the sections, at the right.
-    _view = new sale_detail_screen::detail::SaleView(id, 12, container);
+    _view = new sale_detail_screen::detail::SaleView(id, 12, true, container);
     layout->addWidget(_view);
     _refresh = new QAction(QStringLiteral("Actualizar"), this);
     _refresh->setObjectName(QStringLiteral("refreshAction"));

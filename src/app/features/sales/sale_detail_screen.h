@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -45,11 +46,20 @@ private:
     QString _currency = QStringLiteral("BOB");
 };
 
+class SaleActions;
+
 // The provider member's loading, error or sale, in a readable list of the given top padding.
+// With `actionsInList` the sale's action bar heads the list (the page); otherwise the owner
+// places it, told of every sale shown through onSale (the sheet).
 class SaleView : public QWidget {
     Q_OBJECT
 public:
-    SaleView(qint64 id, int topPadding, state::Container& container, QWidget* parent = nullptr);
+    SaleView(qint64 id, int topPadding, bool actionsInList, state::Container& container,
+             QWidget* parent = nullptr);
+
+    std::function<void(const SaleDetail&)> onSale;
+    // The bar at the head of the list, while a sale is shown there.
+    SaleActions* listActions() const;
 
     AsyncView<SaleDetail>* asyncView() const { return _async; }
     // The sections while a sale is shown.
@@ -63,6 +73,7 @@ private:
 
     state::Container& _container;
     const state::AsyncProvider<SaleDetail>& _member;
+    bool _actionsInList;
     QString _currency = QStringLiteral("BOB");
     AsyncView<SaleDetail>* _async;
     RefreshIndicator* _indicator;

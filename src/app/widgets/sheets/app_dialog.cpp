@@ -1,5 +1,7 @@
 #include "widgets/sheets/app_dialog.h"
 
+#include "style/theme/theme.h"
+#include "widgets/basics/text_block.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/sheets/adaptive_modals.h"
 
@@ -21,5 +23,15 @@ layers::DialogLayer* openDialog(QWidget* context, const Builder& builder) {
 }
 
 } // namespace detail
+
+TextBlock* titleBlock(const QString& text) {
+    const theme::AppTheme& t = theme::current();
+    auto* title = new TextBlock(text);
+    title->setFont(t.dialog.title);
+    title->setLineHeight(t.dialog.titleLineHeight);
+    title->setColor(theme::ColorRole::foreground);
+    title->setAlignment(Qt::AlignHCenter);
+    return title;
+}
 
 } // namespace app_dialog

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QWidget;
+class TextBlock;
 
 // Opens a dialog over the page as a layer of its window and completes with the value it closed
 // with (layers::Layer::finishFrom), none when it was dismissed. Awaited like the sheets.
@@ -30,6 +31,9 @@ template <typename T> QCoro::Task<std::optional<T>> awaitDialog(layers::DialogLa
 }
 
 } // namespace detail
+
+// A dialog's centred title in the theme's dialog style.
+TextBlock* titleBlock(const QString& text);
 
 // The context (the opening control) is read only while the dialog opens.
 template <typename T>

@@ -20,17 +20,12 @@ constexpr int padding = 24;
 
 ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("confirmDialog"));
-    const theme::AppTheme& t = theme::current();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding + 4, padding, padding);
     column->setSpacing(0);
 
-    auto* title = new TextBlock(options.title);
+    auto* title = app_dialog::titleBlock(options.title);
     title->setObjectName(QStringLiteral("confirmTitle"));
-    title->setFont(t.dialog.title);
-    title->setLineHeight(t.dialog.titleLineHeight);
-    title->setColor(theme::ColorRole::foreground);
-    title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     if (!options.text.isEmpty()) {
         column->addSpacing(8);

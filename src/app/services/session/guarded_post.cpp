@@ -1,0 +1,28 @@
+#include "services/session/guarded_post.h"
+
+#include "services/api/api_client.h"
+#include "services/api/guard.h"
+#include "services/session/session_providers.h"
+
+#include <memory>
+
+namespace session {
+
+namespace {
+
+QCoro::Task<json::Value> postTo(std::shared_ptr<ApiClient> api, QString path,
+                                std::optional<json::Value> body) {
+    co_return co_await api->post(std::move(path), std::move(body));
+}
+
+} // namespace
+
+QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QString path,
+                                             std::optional<json::Value> body) {
+    const auto call = [api = container.read(apiClientProvider), path = std::move(path),
+                       body = std::move(body)] { return postTo(api, path, body); };
+    QCoro::Task<Result<json::Value>> posting = result::guard(call);
+    co_return co_await std::move(posting);
+}
+
+} // namespace session

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/json/json_value.h"
+#include "platform/state/state.h"
+#include "services/api/result.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+namespace session {
+
+// POST through the session's API client, its failure as the user's text: never throws. What it
+// needs is taken at the call, so the request outlives a screen that is closed meanwhile.
+QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QString path,
+                                             std::optional<json::Value> body = std::nullopt);
+
+} // namespace session
