@@ -218,7 +218,11 @@ bool QrBank::book(Charge& charge) {
         caller.staff = isPlatformStaff(*caller.user);
         caller.membership = _store.membership(*caller.user, charge.organizationId);
     }
-    const Reply booked = caller.user ? _sales.post(charge.sale, caller)
+    Json payment = Json::object();
+    for (const char* key :
+         {"transaction_id", "environment", "amount", "paid_at", "payer_name", "payer_account"})
+        payment[key] = charge.row[key];
+    const Reply booked = caller.user ? _sales.post(charge.sale, caller, payment)
                                      : failure(422, "Quien hizo el cobro ya no existe.");
     if (booked.status / 100 == 2 && booked.body) {
         charge.row["sale"] = {{"id", row::id(*booked.body)},

@@ -54,7 +54,7 @@ std::variant<Json, Reply> SalesBook::quote(const Json& body, const Caller& calle
     return build(body, caller, QDateTime::currentDateTimeUtc(), false);
 }
 
-Reply SalesBook::post(const Json& body, const Caller& caller) {
+Reply SalesBook::post(const Json& body, const Caller& caller, const Json& qrPayment) {
     if (std::optional<Reply> refusal = refusalFor(body, caller))
         return *refusal;
     const Json key = row::value(body, "idempotency_key");
@@ -69,31 +69,37 @@ Reply SalesBook::post(const Json& body, const Caller& caller) {
     if (auto* refusal = std::get_if<Reply>(&built))
         return *refusal; // nothing was booked, so the same key may try again
     Json& sale = std::get<Json>(built);
+    sale["qr_charge"] = qrPayment;
     const long long warehouseId = row::id(row::value(sale, "warehouse"));
     // build() already checked the stock, so this cannot refuse.
     const auto taken = stockTaken(sale["items"], caller.organizationId(), warehouseId);
     _sales.push_back({caller.organizationId(), now, true, std::move(sale)});
     Reply answer = Reply::json(201, current(_sales.back()));
     _answers.emplace(slot, answer);
-    const std::string where = std::to_string(warehouseId);
-    for (const auto& [productId, amount] : taken) {
-        const Json* product = _store.find("products", productId);
-        Json stock = row::value(*product, "stock");
-        if (!stock.is_object())
-            stock = Json::object();
-        const auto have =
-            amounts::fromJson(row::value(stock, where), amounts::quantityScale).value_or(0);
-        stock[where] = amounts::quantity(have - amount);
-        _store.change("products", productId, {{"stock", stock}}, false);
-    }
+    moveStock(taken, warehouseId, -1);
     // One save for the sale, its key's answer and its stock together.
     if (_onChange)
         _onChange();
     return answer;
 }
 
+void SalesBook::moveStock(const std::map<long long, std::int64_t>& quantities,
+                          long long warehouseId, int sign) {
+    const std::string where = std::to_string(warehouseId);
+    for (const auto& [productId, amount] : quantities) {
+        const Json* product = _store.find("products", productId);
+        Json stock = row::value(*product, "stock");
+        if (!stock.is_object())
+            stock = Json::object();
+        const auto have =
+            amounts::fromJson(row::value(stock, where), amounts::quantityScale).value_or(0);
+        stock[where] = amounts::quantity(have + sign * amount);
+        _store.change("products", productId, {{"stock", stock}}, false);
+    }
+}
+
 std::map<long long, std::int64_t> SalesBook::stockTaken(const Json& lines, long long orgId,
-                                                        long long warehouseId) const {
+                                                        long long warehouseId, bool checked) const {
     std::map<long long, std::int64_t> taken;
     std::map<long long, std::size_t> firstLine;
     const auto take = [&](const Json& product, std::int64_t amount, std::size_t index) {
@@ -121,6 +127,8 @@ std::map<long long, std::int64_t> SalesBook::stockTaken(const Json& lines, long 
     }
     const std::string where = std::to_string(warehouseId);
     for (const auto& [productId, amount] : taken) {
+        if (!checked)
+            break;
         const Json* product = _store.find("products", productId);
         const auto have = amounts::fromJson(row::value(row::value(*product, "stock"), where),
                                             amounts::quantityScale)
@@ -134,7 +142,7 @@ std::map<long long, std::int64_t> SalesBook::stockTaken(const Json& lines, long 
 }
 
 std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& caller,
-                                           const QDateTime& at, bool booked) try {
+                                           const QDateTime& at, bool booked, bool checksStock) try {
     const long long orgId = caller.organizationId();
 
     const Json* branch = _store.find("branches", idIn(body, "branch_id"), orgId);
@@ -169,7 +177,8 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         subtotal += line.total;
         lines.push_back(std::move(line.item));
     }
-    stockTaken(lines, orgId, row::id(*warehouse));
+    if (checksStock)
+        stockTaken(lines, orgId, row::id(*warehouse));
     const std::int64_t discount =
         present(body, "discount") ? money(body, "discount", "El descuento no es válido.") : 0;
     if (discount > subtotal)
@@ -388,7 +397,13 @@ Json SalesBook::saved() const {
                            {"idempotency_key", slot.second},
                            {"status", reply.status},
                            {"body", reply.body ? *reply.body : Json()}});
-    return {{"posted", posted}, {"answers", answers}};
+    Json amended = Json::array();
+    for (const auto& [id, kept] : _amendments) {
+        Json entry = kept;
+        entry["id"] = id;
+        amended.push_back(std::move(entry));
+    }
+    return {{"posted", posted}, {"answers", answers}, {"amended", amended}};
 }
 
 void SalesBook::restore(const Json& saved) {
@@ -428,6 +443,19 @@ void SalesBook::restore(const Json& saved) {
             throw std::runtime_error("sales: a kept answer is not complete");
         answers[{orgId, key}] = Reply::json(int(status), body);
     }
+    // A state saved before made-up sales could change has none.
+    std::map<long long, Json> amendments;
+    if (saved.contains("amended"))
+        for (const Json& entry : list("amended")) {
+            const long long id = row::id(entry);
+            if (id <= 0 || row::integer(entry, "organization_id") <= 0 ||
+                !row::value(entry, "values").is_object())
+                throw std::runtime_error("sales: a kept change of a sale is not complete");
+            Json kept = entry;
+            kept.erase("id");
+            amendments[id] = std::move(kept);
+        }
     _sales = std::move(sales);
     _answers = std::move(answers);
+    _amendments = std::move(amendments);
 }

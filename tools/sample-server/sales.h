@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,7 +51,8 @@ public:
     // (sales_history.cpp). Throws std::runtime_error when `saved` is not in that shape.
     explicit SalesBook(Store& store, const Json& saved = nullptr);
 
-    Reply post(const Json& body, const Caller& caller);
+    // `qrPayment`, the bank's payment of a QR charge, is the sale's "qr_charge".
+    Reply post(const Json& body, const Caller& caller, const Json& qrPayment = nullptr);
     // The sale as post() would book it now, unnumbered and booking nothing, or why post()
     // would refuse it.
     std::variant<Json, Reply> quote(const Json& body, const Caller& caller);
@@ -58,6 +60,12 @@ public:
     Json page(const Caller& caller, const SalesQuery& query) const;
     // The whole sale, or 404 when the company has none with that id.
     Reply detail(const Caller& caller, long long id) const;
+    // A supervisor's cancellation of the sale, {"reason"}: what it took from the stock goes
+    // back to its warehouse. The sale as it reads then, or why not.
+    Reply cancel(const Caller& caller, long long id, const Json& body);
+    // Another payment method, {"payment_method"}, for a cash sale of a shift still open, noted
+    // among its corrections. The sale as it reads then, or why not.
+    Reply correctMethod(const Caller& caller, long long id, const Json& body);
     // The sales that clients posted, newest first.
     std::vector<const Json*> booked(const Caller& caller) const;
     // The shift of a register on a business day, the one its sales of that day are booked in.
@@ -65,7 +73,8 @@ public:
 
     // Called after every sale that is booked, once its stock is lowered.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
-    // The posted sales and the answers kept for their idempotency keys, for the state file.
+    // The posted sales, the answers kept for their idempotency keys and what changed in made-up
+    // sales, for the state file.
     Json saved() const;
 
 private:
@@ -77,6 +86,14 @@ private:
     };
 
     void restore(const Json& saved);
+    // The company's sale with that id, or null.
+    Booked* find(const Caller& caller, long long id);
+    // After a change to a sale: a made-up one, which the next run makes again, keeps its
+    // changed keys aside. Then saves.
+    void changed(const Booked& booked, std::initializer_list<const char*> keys);
+    // Lays the kept changes over the made-up sales they were made to, once the history is made;
+    // a change whose sale the history no longer makes is dropped.
+    void applyAmendments();
     // The next sale id, receipt number of a company and shift id that no restored sale holds.
     long long freshId();
     long long freshCode(long long organizationId);
@@ -86,12 +103,17 @@ private:
     std::optional<Reply> refusalFor(const Json& body, const Caller& caller) const;
     // The priced sale issued at that moment, or why it is refused; unnumbered and in no shift
     // unless it is booked.
+    // The made-up history is not held to today's stock, so that it stays the same sales
+    // whatever the stock became.
     std::variant<Json, Reply> build(const Json& body, const Caller& caller, const QDateTime& at,
-                                    bool booked = true);
-    // What the sale takes from each tracked product's stock, in thousandths; throws Refused
-    // when the warehouse holds too little.
+                                    bool booked = true, bool checksStock = true);
+    // What the sale takes from each tracked product's stock, in thousandths; when `checked`,
+    // throws Refused when the warehouse holds too little.
     std::map<long long, std::int64_t> stockTaken(const Json& lines, long long orgId,
-                                                 long long warehouseId) const;
+                                                 long long warehouseId, bool checked = true) const;
+    // Adds `sign` times each quantity to the products' stock in the warehouse, saving nothing.
+    void moveStock(const std::map<long long, std::int64_t>& quantities, long long warehouseId,
+                   int sign);
     // The sale as it reads now: its shift is open only on the day it was taken.
     Json current(const Booked& booked) const;
     // The company's made-up sales until `now`, oldest first (sales_history.cpp).
@@ -107,5 +129,7 @@ private:
     std::set<long long> _takenShifts;
     std::vector<Booked> _sales;
     std::map<std::pair<long long, std::string>, Reply> _answers; // (company, key) → first answer
+    // Made-up sale id → {"organization_id", "code", "total", "values"}: the keys changed.
+    std::map<long long, Json> _amendments;
     std::function<void()> _onChange;
 };

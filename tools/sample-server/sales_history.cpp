@@ -191,8 +191,9 @@ std::string weightedMethod(Dice& dice, const std::vector<std::string>& methods) 
     return "CASH";
 }
 
+// With `withChange`, a cash sale paid in notes above its total, left as it was rung up.
 std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
-                         const QDateTime& at, const QDateTime& now) {
+                         const QDateTime& at, const QDateTime& now, bool withChange) {
     Plan out;
     out.seller = dice.pick(company.sellers);
     const long long ownBranch = row::integer(*out.seller.membership, "branch_id");
@@ -231,9 +232,9 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
 
     const long long termRoll = dice.below(100);
     std::string term = "CASH";
-    if (termRoll < 12 && !company.customers.empty())
+    if (!withChange && termRoll < 12 && !company.customers.empty())
         term = "CREDIT";
-    else if (termRoll < 16 && company.offers("STAFF"))
+    else if (!withChange && termRoll < 16 && company.offers("STAFF"))
         term = "PAYROLL";
     body["payment_term"] = term;
     if (term == "CREDIT") {
@@ -262,7 +263,7 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
     const std::int64_t total = subtotal - discount;
 
     std::string method = term == "CASH" ? weightedMethod(dice, company.methods) : "CASH";
-    if (method == "MIXED" && total < 2 * boliviano)
+    if (withChange || (method == "MIXED" && total < 2 * boliviano))
         method = "CASH";
     body["payment_method"] = method;
     if (method == "MIXED") {
@@ -275,7 +276,10 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
     } else if (method == "CASH" && term == "CASH") {
         const std::vector<std::int64_t> steps = {cent, cent, 10 * boliviano, 50 * boliviano,
                                                  100 * boliviano};
-        body["paid_amount"] = number(roundedUp(total, dice.pick(steps)));
+        const std::int64_t step = dice.pick(steps);
+        body["paid_amount"] =
+            number(withChange ? roundedUp(total + cent, std::max(step, 10 * boliviano))
+                              : roundedUp(total, step));
     } else if (term == "CASH") {
         body["paid_amount"] = number(total);
     }
@@ -285,7 +289,8 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
     const auto later = [&](long long leastMinutes, long long mostMinutes) {
         return at.addSecs(60 * (leastMinutes + dice.below(mostMinutes - leastMinutes + 1)));
     };
-    if (term == "CASH" && method != "MIXED" && dice.chance(5) && !company.supervisors.empty()) {
+    if (term == "CASH" && method != "MIXED" && dice.chance(5) && !company.supervisors.empty() &&
+        !withChange) {
         std::vector<std::string> others;
         for (const std::string& m : company.methods)
             if (m != "MIXED" && m != method)
@@ -307,7 +312,7 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
                         {"payer_account", "****" + std::to_string(1000 + dice.below(9000))},
                         {"bank_transaction_id", std::to_string(80000000 + dice.below(10000000))}};
     }
-    if (dice.chance(6) && !company.supervisors.empty()) {
+    if (dice.chance(6) && !company.supervisors.empty() && !withChange) {
         const QDateTime when = later(5, 240);
         if (when < now)
             out.cancellation = {{"at", isoText(when)},
@@ -325,6 +330,7 @@ SalesBook::SalesBook(Store& store, const Json& saved) : _store(store) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Json* organization : store.rows("organizations"))
         makeHistory(*organization, now);
+    applyAmendments();
 }
 
 void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
@@ -335,6 +341,8 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
     constexpr int opens = 8 * 3600;
     constexpr int hours = 13 * 3600;
     const QDate today = businessDay(now);
+    // The open shift of today shows at least one sale that gave change.
+    bool owesChange = true;
     for (QDate day = today.addMonths(-3); day <= today; day = day.addDays(1)) {
         std::vector<int> seconds(std::size_t(2 + dice.below(4) + (day.dayOfWeek() >= 5 ? 1 : 0)));
         for (int& s : seconds)
@@ -346,14 +354,15 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
             if (day == today) // today's sales fit in the hours before the start
                 at = midnight.addMSecs(std::max<qint64>(0, midnight.msecsTo(now) - 60'000) *
                                        (s - opens) / hours);
-            std::optional<Plan> planned = plan(dice, _store, company, at, now);
+            const bool withChange = day == today && owesChange;
+            std::optional<Plan> planned = plan(dice, _store, company, at, now, withChange);
             if (!planned)
                 continue;
             Caller seller;
             seller.user = planned->seller.user;
             seller.membership = planned->seller.membership;
             seller.organization = &organization;
-            auto built = build(planned->body, seller, at);
+            auto built = build(planned->body, seller, at, true, false);
             if (!std::holds_alternative<Json>(built))
                 continue; // the plan and the till disagree; leave the sale out
             Json& sale = std::get<Json>(built);
@@ -374,6 +383,7 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
                 sale["cancel_reason"] = cancel["reason"];
             }
             _sales.push_back({company.id, at, false, std::move(sale)});
+            owesChange = owesChange && !withChange;
         }
     }
 }

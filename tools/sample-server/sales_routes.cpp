@@ -56,6 +56,13 @@ std::variant<SalesQuery, Reply> salesQuery(const QUrlQuery& url) {
     return query;
 }
 
+// The sale named in the path, 0 for none.
+long long saleId(const Request& request) {
+    bool ok = false;
+    const long long id = request.pathArgument.toLongLong(&ok);
+    return ok ? id : 0;
+}
+
 } // namespace
 
 void addSalesRoutes(SampleServer& server, SalesBook& sales) {
@@ -75,8 +82,16 @@ void addSalesRoutes(SampleServer& server, SalesBook& sales) {
     server.add("GET", "/sales/{id}", [&sales](const Request& request, const Caller& caller) {
         if (!caller.organization)
             return failure(403, "No perteneces a ninguna empresa.");
-        bool ok = false;
-        const long long id = request.pathArgument.toLongLong(&ok);
-        return sales.detail(caller, ok ? id : 0);
+        return sales.detail(caller, saleId(request));
     });
+
+    server.add("POST", "/sales/{id}/cancel",
+               [&sales](const Request& request, const Caller& caller) {
+                   return sales.cancel(caller, saleId(request), request.body);
+               });
+
+    server.add("POST", "/sales/{id}/payment-method",
+               [&sales](const Request& request, const Caller& caller) {
+                   return sales.correctMethod(caller, saleId(request), request.body);
+               });
 }

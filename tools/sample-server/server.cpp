@@ -8,6 +8,7 @@
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,6 +79,15 @@ long long Caller::organizationId() const {
 
 std::string Caller::role() const {
     return membership ? row::text(*membership, "role") : "";
+}
+
+bool Caller::reachesSupervisor() const {
+    const std::string company = role();
+    if (company == "SUPERVISOR" || company == "ADMIN" || company == "OWNER")
+        return true;
+    const Json platform = user ? row::value(*user, "platform_roles") : Json();
+    return platform.is_array() &&
+           std::find(platform.begin(), platform.end(), "SUPER_ADMIN") != platform.end();
 }
 
 QString bearerToken(const Request& request) {

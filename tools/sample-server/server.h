@@ -25,6 +25,8 @@ struct Caller {
 
     long long organizationId() const;
     std::string role() const; // the company role, empty without membership
+    // SUPERVISOR, ADMIN or OWNER of the company, or the platform's SUPER_ADMIN.
+    bool reachesSupervisor() const;
 };
 
 // Routes by exact method and path; a path ending in "/{id}" (or in "/{id}/<word>") takes any
