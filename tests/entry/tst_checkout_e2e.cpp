@@ -39,7 +39,9 @@ class TestCheckoutEndToEnd : public QObject {
     int nextScan = 0;
 
     QString window() const { return running->window; }
-    QString data() const { return folder.filePath(QStringLiteral("programa")); }
+    // Each user signs in on a data folder of their own.
+    QString user = QStringLiteral("vendedor");
+    QString data() const { return folder.filePath(QStringLiteral("programa-") + user); }
     // Where the program keeps its offline sales: the documents folder its user-dirs name.
     QString queueFile() const {
         return folder.filePath(QStringLiteral("documentos/ventas-pendientes.json"));
@@ -95,8 +97,8 @@ class TestCheckoutEndToEnd : public QObject {
         tree = std::make_unique<AccessibleTree>();
         QVERIFY2(QTest::qWaitFor([&] { return tree->connect(); }, 10000),
                  "no accessibility bus came up (is at-spi2-core there?)");
-        typeAndPress(QStringLiteral("vendedor"), QStringLiteral("Return"));
-        typeAndPress(QStringLiteral("vendedor123"), QStringLiteral("Return"));
+        typeAndPress(user, QStringLiteral("Return"));
+        typeAndPress(user + QStringLiteral("123"), QStringLiteral("Return"));
         if (!toTerminal)
             return;
         const AccessibleTree::Node menu = waitForNamed(QStringLiteral("Punto de venta"), 20000);
@@ -334,6 +336,78 @@ private slots:
             return;
         waitForUpload();
         QCOMPARE(salesOnServer(), before + 1);
+    }
+
+    // A supervisor finds the sale just made first in the history, opens it and cancels it
+    // with a reason; the sale then reads as cancelled, on screen and on the server.
+    void aSaleIsCancelledFromTheHistory() {
+        tree.reset();
+        running.reset();
+        user = QStringLiteral("supervisor");
+        startAndSignIn();
+        if (QTest::currentTestFailed())
+            return;
+        SellerApi supervisor(serverUrl);
+        QVERIFY(supervisor.signIn(user, user + QStringLiteral("123")));
+        ringUp();
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        pressContinue();
+        const auto newest = supervisor.ask(QStringLiteral("GET"), QStringLiteral("/sales?limit=1"));
+        QVERIFY(newest && newest->status == 200);
+        const json::Value sale = newest->body["data"][0];
+        const QString code = QString::fromStdString(sale.value("code", std::string()));
+        const qint64 id = sale.value("id", qint64(0));
+        QVERIFY(!code.isEmpty());
+
+        const AccessibleTree::Node menu = waitForNamed(QStringLiteral("Ventas"));
+        QVERIFY(menu.valid());
+        clickNode(menu);
+        QVERIFY2(QTest::qWaitFor([&] { return watch.log().contains("GET /sales 200"); }, 20000),
+                 watch.log().constData());
+        QTest::qWait(400);
+        save(QStringLiteral("sales-history-newest"));
+        // The newest sale is the first tile under the filters.
+        AccessibleTree::Node tile = tree->find(containing(code));
+        if (tile.valid())
+            clickNode(tile);
+        else
+            click(window(), QPoint(1280 / 2 + 100, 328));
+        const AccessibleTree::Node more = waitForNamed(QStringLiteral("Más opciones"));
+        QVERIFY2(more.valid(), "the sale's sheet showed no actions");
+        QVERIFY(waitForNamed(code).valid());
+        clickNode(more);
+        const AccessibleTree::Node cancel = waitForNamed(QStringLiteral("Anular venta"));
+        QVERIFY(cancel.valid());
+        clickNode(cancel);
+        QVERIFY(waitForNamed(QStringLiteral("Anular ") + code).valid());
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
+                 QStringLiteral("el cliente devolvió todo")});
+        save(QStringLiteral("sale-cancel-dialog"));
+        // The dialog's button, now the only one of that name.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const AccessibleTree::Node submit =
+                    tree->find([](const QString& n) { return n == "Anular venta"; },
+                               [&](const AccessibleTree::Node& node) {
+                                   return tree->roleOf(node).contains("button");
+                               });
+                if (submit.valid())
+                    clickNode(submit);
+                return submit.valid();
+            },
+            10000));
+        QVERIFY(waitForNamed(QStringLiteral("Venta ") + code + QStringLiteral(" anulada")).valid());
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(waitFor(startingWith(QStringLiteral("Anulada el "))).valid());
+        save(QStringLiteral("sale-cancelled"));
+        const auto stored =
+            supervisor.ask(QStringLiteral("GET"), QStringLiteral("/sales/%1").arg(id));
+        QVERIFY(stored && stored->status == 200);
+        QCOMPARE(QString::fromStdString(stored->body.value("status", std::string())),
+                 QStringLiteral("CANCELLED"));
+        QCOMPARE(QString::fromStdString(stored->body.value("cancel_reason", std::string())),
+                 QStringLiteral("el cliente devolvió todo"));
     }
 };
 

@@ -7,7 +7,9 @@
 #include "support/test_main.h"
 #include "widgets/inputs/choice_chips.h"
 #include "widgets/inputs/search_field.h"
+#include "widgets/layers/layer.h"
 #include "widgets/lists/item_look.h"
+#include "widgets/lists/item_view.h"
 #include "widgets/lists/paginated_list.h"
 
 #include <QAbstractButton>
@@ -238,6 +240,32 @@ private slots:
         QTest::keyClick(search->box(), Qt::Key_Return);
         QTRY_VERIFY(lastQuery(world->server).contains(QStringLiteral("search=Rosa")));
         QVERIFY(world->server.count("GET", "/sales") > asked);
+    }
+
+    // A tile opens its sale's sheet; once it closes, the list asks for page 1 again, so a sale
+    // cancelled or corrected there reads so.
+    void closingTheSheetReloadsTheList() {
+        SalesScreen* screen = open(QString(), {1280, 800});
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->list()->itemCount(), 5);
+        world->server.on("GET", "/sales/41",
+                         support::Answer::json(200, saleJson(41, "V-000041", "ISSUED", "CASH",
+                                                             "CASH", "85", "Mostrador")));
+        const int asked = world->server.count("GET", "/sales");
+        ItemView* view = screen->list()->view();
+        const QRect first = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first.center());
+        QWidget* sheet = nullptr;
+        QTRY_VERIFY((sheet = world->window().findChild<QWidget*>(QStringLiteral("saleSheet"))));
+        QTRY_COMPARE(world->server.count("GET", "/sales/41"), 1);
+        QCOMPARE(world->server.count("GET", "/sales"), asked);
+        world->server.on(
+            "GET", "/sales",
+            support::Answer::json(200, pageOf({saleJson(41, "V-000041", "CANCELLED", "CASH", "CASH",
+                                                        "85", "Mostrador")})));
+        layers::Layer::finishFrom(sheet);
+        QTRY_COMPARE(world->server.count("GET", "/sales"), asked + 1);
+        QTRY_COMPARE(screen->list()->itemCount(), 1);
     }
 
     void gallery() {

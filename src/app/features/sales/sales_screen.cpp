@@ -18,6 +18,7 @@
 #include "widgets/lists/paginated_list.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace sales_screen {
@@ -248,5 +249,16 @@ void SalesScreen::_restart() {
 }
 
 void SalesScreen::_open(const Sale& sale) {
-    async::detach(sale_detail_screen::showSaleSheet(this, sale.id()), "the sale's sheet");
+    async::detach(_openAndReload(sale.id()), "the sale's sheet");
+}
+
+QCoro::Task<void> SalesScreen::_openAndReload(qint64 id) {
+    QPointer<SalesScreen> self(this);
+    QCoro::Task<void> shown = sale_detail_screen::showSaleSheet(this, id);
+    co_await std::move(shown);
+    // A sale cancelled or corrected there reads so in the list too.
+    if (self && self->_list) {
+        QCoro::Task<void> reloading = self->_list->reload();
+        co_await std::move(reloading);
+    }
 }

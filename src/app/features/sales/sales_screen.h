@@ -7,6 +7,7 @@
 #include "platform/state/state.h"
 #include "widgets/lists/item_look.h"
 
+#include <QCoroTask>
 #include <QMap>
 #include <QString>
 #include <QWidget>
@@ -77,6 +78,7 @@ private:
     // A new filter or company starts the list over from page 1.
     void _restart();
     void _open(const Sale& sale);
+    QCoro::Task<void> _openAndReload(qint64 id);
     // Everything the list's answers depend on.
     QVariant _key() const;
 
