@@ -116,6 +116,8 @@ class TestCheckoutEndToEnd : public QObject {
     // Scans the next code until the ticket holds it; gives its price. Codes past the terminal's
     // first page are looked up on the server, so faults are flipped after this.
     money::Decimal ringUp() {
+        if (nextScan >= scans.size())
+            QTest::qFail("every in-stock code was scanned already", __FILE__, __LINE__);
         const Scan scan = scans.value(nextScan++);
         xdotool(
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"), scan.code});
@@ -189,8 +191,8 @@ private slots:
         QVERIFY(!serverUrl.isEmpty());
         gallery = QStringLiteral(GALLERY_DIR);
         QVERIFY(QDir().mkpath(gallery));
-        scans = inStockScans(serverUrl, 6);
-        QCOMPARE(scans.size(), 6);
+        scans = inStockScans(serverUrl, 8);
+        QCOMPARE(scans.size(), 8);
         api = std::make_unique<SellerApi>(serverUrl);
         QVERIFY(api->signIn());
         startAndSignIn();
