@@ -96,7 +96,11 @@ class TestMoreScreen : public QObject {
     }
 
 private slots:
-    void cleanup() { world.reset(); }
+    void cleanup() {
+        world.reset();
+        // A sheet closed with its window ends its awaiting task on the next turn of the loop.
+        QCoreApplication::processEvents();
+    }
 
     void tileColours_data() {
         QTest::addColumn<QString>("path");
@@ -180,6 +184,15 @@ private slots:
         QVERIFY(screen->findChild<AppearanceSection*>());
         QVERIFY(screen->findChild<LogoutSection*>());
         QVERIFY(!screen->findChild<QWidget*>("companyRow"));
+    }
+
+    // The printer row opens the printer sheet over the page.
+    void thePrinterRowOpensThePrinterSheet() {
+        auto* screen = startWith({});
+        QVERIFY(screen);
+        QTRY_VERIFY(screen->findChild<DevicePrinterSection*>());
+        QTest::mouseClick(screen->findChild<DevicePrinterSection*>()->row(), Qt::LeftButton);
+        QTRY_VERIFY(world->window().findChild<QWidget*>(QStringLiteral("printerSheet")));
     }
 
     void theCompanyRow_data() {
