@@ -86,6 +86,9 @@ class TestLayers : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { theme::applyTheme(theme::appTheme(theme::Brightness::light)); }
+    // A layer finished at a test's end hands its outcome to the awaiting task on the next turn
+    // of the loop: let it, so the task ends before the test does.
+    void cleanup() { QCoreApplication::processEvents(); }
 
     void theValueASheetClosesWithReachesItsOpener_data() {
         QTest::addColumn<QString>("how");
