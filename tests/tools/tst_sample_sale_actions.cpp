@@ -381,6 +381,9 @@ private slots:
             QVERIFY(!text(target["qr_charge"], "transaction_id").empty());
         }
         QVERIFY(!target.is_null());
+        // A made-up sale may carry corrections of its own already.
+        const json::Value corrections =
+            status == 409 ? detail(target, "vendedor")["payment_corrections"] : json::Value();
 
         AWAIT(refused, call("POST", "/sales/" + idText(target) + "/payment-method",
                             {{"payment_method", method.toStdString()}}, "vendedor"));
@@ -389,7 +392,7 @@ private slots:
         if (status == 400)
             QCOMPARE(text(refused.body["errors"], "payment_method"), message.toStdString());
         if (status == 409)
-            QVERIFY(detail(target, "vendedor")["payment_corrections"].empty());
+            QCOMPARE(detail(target, "vendedor")["payment_corrections"], corrections);
     }
 
     void theOpenShiftOfTodayGaveChange_data() {
