@@ -106,6 +106,7 @@ private slots:
         QTest::mouseRelease(cardsViewport(), Qt::LeftButton, {}, centreOf(onto));
         QVERIFY(!grid->dragged());
         QVERIFY(!grid->dropTarget());
+        QVERIFY(!grid->view()->pressedIndex().isValid());
         const std::vector<Move> expected =
             asked ? std::vector<Move>{{(from + 1) * 10, (onto + 1) * 10}} : std::vector<Move>{};
         QCOMPARE(moves, expected);
@@ -131,6 +132,19 @@ private slots:
         QVERIFY(!grid->dragged());
         moveTo(centreOf(3));
         QTest::mouseRelease(cardsViewport(), Qt::LeftButton, {}, centreOf(3));
+        QVERIFY(moves.empty());
+    }
+
+    // Escape puts a lifted card back: the release then asks for nothing.
+    void escapePutsTheCardBack() {
+        QVERIFY(open(6));
+        lift(0);
+        moveTo(centreOf(2));
+        QVERIFY(grid->dropTarget());
+        QTest::keyClick(grid->view(), Qt::Key_Escape);
+        QVERIFY(!grid->dragged());
+        QVERIFY(!grid->dropTarget());
+        QTest::mouseRelease(cardsViewport(), Qt::LeftButton, {}, centreOf(2));
         QVERIFY(moves.empty());
     }
 

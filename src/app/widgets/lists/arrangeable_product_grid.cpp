@@ -438,6 +438,10 @@ void ArrangeableProductGrid::_endDrag() {
 bool ArrangeableProductGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && _dragged) {
+            _endDrag();
+            return true;
+        }
         const QModelIndex current = _view->currentIndex();
         if (!(key->modifiers() & Qt::ControlModifier) || !current.isValid())
             return QScrollArea::eventFilter(watched, event);
@@ -487,10 +491,10 @@ bool ArrangeableProductGrid::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease: {
         _pressTimer->stop();
         _pressed.reset();
+        // The view hears of the release too, so it lets go of the card it saw pressed.
         if (_dragged) {
             _follow(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             _drop();
-            return true;
         }
         break;
     }
