@@ -98,13 +98,14 @@ int main(int argc, char** argv) {
     }
 
     // After the last change that may move the store's rows.
-    const ProductIndex products(*store);
+    ProductIndex products(*store);
     SampleServer server(*store, tokens);
     server.setRequestLog(parser.isSet(logOption));
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
     addCustomerRoutes(server, *store);
     addPosRoutes(server, *store, products, *sales);
+    addPosOrderRoutes(server, *store, products);
     addOfflineQrRoutes(server, *store);
     addSalesRoutes(server, *sales);
     QrBank bank(*store, *sales);

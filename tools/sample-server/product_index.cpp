@@ -34,11 +34,7 @@ ProductIndex::ProductIndex(const Store& store) {
             company.codes.insert(code, at);
     }
     for (auto& [id, company] : _companies)
-        std::stable_sort(
-            company.counter.begin(), company.counter.end(), [](const Entry& a, const Entry& b) {
-                return std::pair(row::integer(*a.row, "pos_position"), row::id(*a.row)) <
-                       std::pair(row::integer(*b.row, "pos_position"), row::id(*b.row));
-            });
+        sortCounter(company);
 
     std::vector<std::pair<QString, const Json*>> byName;
     byName.reserve(all.size());
@@ -50,6 +46,19 @@ ProductIndex::ProductIndex(const Store& store) {
     });
     for (qsizetype i = 0; i < qsizetype(byName.size()); ++i)
         _nameRank.insert(byName[std::size_t(i)].second, i);
+}
+
+void ProductIndex::sortCounter(Company& company) {
+    std::stable_sort(company.counter.begin(), company.counter.end(),
+                     [](const Entry& a, const Entry& b) {
+                         return std::pair(row::integer(*a.row, "pos_position"), row::id(*a.row)) <
+                                std::pair(row::integer(*b.row, "pos_position"), row::id(*b.row));
+                     });
+}
+
+void ProductIndex::counterChanged(long long organizationId) {
+    if (const auto company = _companies.find(organizationId); company != _companies.end())
+        sortCounter(company->second);
 }
 
 std::vector<const Json*> ProductIndex::find(long long organizationId, const QString& needle,

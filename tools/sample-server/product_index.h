@@ -12,8 +12,8 @@ class Store;
 
 // What the catalog routes look products up by, worked out once: each product's searchable text
 // folded, its place in the counter's and in the name order, and its codes. It points into the
-// store's rows, so it is made after the store stops growing; products are never changed while
-// the server runs.
+// store's rows, so it is made after the store stops growing; of a product only its place in the
+// counter's order changes while the server runs.
 class ProductIndex {
 public:
     explicit ProductIndex(const Store& store);
@@ -28,6 +28,8 @@ public:
     // The company's enabled product whose barcode is the code, or whose code is it in any
     // letter case; the first in file order when both are someone's.
     const Json* byCode(long long organizationId, const QString& code) const;
+    // The company's counter order read again from its products' pos_position.
+    void counterChanged(long long organizationId);
 
 private:
     struct Entry {
@@ -41,6 +43,8 @@ private:
         QHash<QString, qsizetype> codes;    // case-folded → file position, enabled only
         std::vector<const Json*> rows;      // in file order
     };
+
+    static void sortCounter(Company& company);
 
     std::map<long long, Company> _companies;
     QHash<const Json*, qsizetype> _nameRank;

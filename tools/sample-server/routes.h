@@ -13,6 +13,7 @@ void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
 void addOfflineQrRoutes(SampleServer& server, const Store& store);
+void addPosOrderRoutes(SampleServer& server, Store& store, ProductIndex& products);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addQrRoutes(SampleServer& server, QrBank& bank);

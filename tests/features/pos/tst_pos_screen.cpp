@@ -1,6 +1,7 @@
 #include "features/pos/cart_bar.h"
 #include "features/pos/catalog_grid.h"
 #include "features/pos/open_cash_prompt.h"
+#include "features/pos/pos_order_editor.h"
 #include "features/pos/pos_screen.h"
 #include "features/pos/terminal.h"
 #include "features/pos/terminal_toolbar.h"
@@ -20,7 +21,9 @@
 #include "support/test_main.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/text_block.h"
+#include "widgets/inputs/app_button.h"
 #include "widgets/inputs/choice_chips.h"
+#include "widgets/lists/arrangeable_product_grid.h"
 #include "widgets/lists/item_model.h"
 #include "widgets/lists/item_view.h"
 #include "widgets/lists/list_row.h"
@@ -697,18 +700,21 @@ private slots:
         QCOMPARE(terminal()->category(), pos_screen::detail::allCategories);
     }
 
-    // "Acomodar" is offered to who may arrange; offline it says why not, online it opens the
-    // arranging page (still to come) and leaves the search empty; closing it sells again.
+    // "Acomodar" is offered to who may arrange; offline it says why not, online the order
+    // editor takes the whole screen with the search emptied; cancelling or saving sells again.
     void arrangingTheCounter_data() {
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("online");
-        QTest::newRow("a seller") << "SELLER" << true;
-        QTest::newRow("the owner, offline") << "OWNER" << false;
-        QTest::newRow("the owner") << "OWNER" << true;
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("a seller") << "SELLER" << true << false;
+        QTest::newRow("the owner, offline") << "OWNER" << false << false;
+        QTest::newRow("the owner, cancelling") << "OWNER" << true << false;
+        QTest::newRow("the owner, saving") << "OWNER" << true << true;
     }
     void arrangingTheCounter() {
         QFETCH(QString, role);
         QFETCH(bool, online);
+        QFETCH(bool, saves);
         Shop shop;
         shop.role = role;
         shop.window = QSize(1280, 800);
@@ -729,23 +735,39 @@ private slots:
             QTRY_COMPARE(world->toast(),
                          QStringLiteral("Necesitas internet para acomodar el mostrador."));
             QVERIFY(!terminal()->arranging());
+            QVERIFY(!terminal()->orderEditor());
             QCOMPARE(terminal()->search(), QStringLiteral("caf"));
             QCOMPARE(scanField()->text(), QStringLiteral("caf"));
             pressNotice("noticeAccept");
             return;
         }
-        QTRY_VERIFY(world->window().findChild<ComingSoon*>());
         QVERIFY(terminal()->arranging());
+        PosOrderEditor* editor = terminal()->orderEditor();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisibleTo(terminal()));
+        QVERIFY(!terminal()->toolbar()->isVisibleTo(terminal()));
+        QVERIFY(!terminal()->cartColumn()->isVisibleTo(terminal()));
+        QCOMPARE(editor->products().size(), size_t(6));
         QCOMPARE(terminal()->search(), QString());
         QCOMPARE(scanField()->text(), QString());
         QVERIFY(!terminal()->serverResults());
-        QCOMPARE(grid()->shown().size(), size_t(6));
-        QTest::qWait(400); // the dialog's entrance
         QVERIFY(saveShot(QStringLiteral("pos-arrange-light-1280.png")));
-        QTest::keyClick(world->window().focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!world->layerOpen());
+        const int loads = world->server.count("GET", "/products");
+        if (saves) {
+            world->server.on("PATCH", "/products/pos-order", Answer::json(200, {}));
+            editor->grid()->moveBy(0, 1);
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            QTRY_COMPARE(world->server.count("PATCH", "/products/pos-order"), 1);
+            QTRY_VERIFY(world->server.count("GET", "/products") > loads);
+        } else {
+            QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        }
         QTRY_VERIFY(!terminal()->arranging());
-        QTRY_VERIFY(scanField()->hasFocus());
+        QTRY_VERIFY(!terminal()->orderEditor());
+        QVERIFY(terminal()->toolbar()->isVisibleTo(terminal()));
+        QVERIFY(terminal()->cartColumn()->isVisibleTo(terminal()));
+        if (!saves)
+            QTRY_VERIFY(scanField()->hasFocus());
     }
 
     // Where the device has a camera scanner its button reads codes one after another, each

@@ -6,9 +6,9 @@
 #include "features/pos/catalog_grid.h"
 #include "features/pos/modifier_picker.h"
 #include "features/pos/open_cash_prompt.h"
+#include "features/pos/pos_order_editor.h"
 #include "features/pos/terminal_toolbar.h"
 #include "features/pos/variant_picker.h"
-#include "features/shell/gate/coming_soon.h"
 #include "models/paginated.h"
 #include "navigation/app_router.h"
 #include "navigation/paths.h"
@@ -23,7 +23,6 @@
 #include "widgets/feedback/async_view.h"
 #include "widgets/layers/layer.h"
 #include "widgets/layers/notify.h"
-#include "widgets/sheets/app_dialog.h"
 #include "widgets/sheets/app_sheet.h"
 
 #include <QAbstractSpinBox>
@@ -124,8 +123,8 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto* left = new QWidget;
-    auto* column = new QVBoxLayout(left);
+    _saleArea = new QWidget;
+    auto* column = new QVBoxLayout(_saleArea);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     _toolbar = new Toolbar({
@@ -157,7 +156,7 @@ Terminal::Terminal(PosSetup setup, state::Container& container, QWidget* parent)
     barRow->setContentsMargins(16, 8, 16, 16);
     barRow->addWidget(_cartBar);
     column->addWidget(_cartBarBox);
-    row->addWidget(left, 1);
+    row->addWidget(_saleArea, 1);
     // The hairline's one pixel, stood upright.
     _divider = new Hairline(theme::ColorRole::border);
     _divider->setMinimumHeight(0);
@@ -293,6 +292,24 @@ void Terminal::_render() {
 }
 
 void Terminal::_layOut() {
+    const bool editing = _arranging && _view.mayArrange && _catalog;
+    if (editing && !_editor) {
+        const PosOrderEditor::Action done = [this] { _stopArranging(); };
+        _editor = new PosOrderEditor(*_catalog, _view.currency, done, done, _container);
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, _editor, 1);
+        _editor->show();
+    } else if (!editing && _editor) {
+        // Later: this may run inside the editor's own callback.
+        _editor->hide();
+        _editor->deleteLater();
+        _editor = nullptr;
+    }
+    _saleArea->setVisible(!editing);
+    if (editing) {
+        _divider->hide();
+        _cartColumn->hide();
+        return;
+    }
     const bool closed = registerClosed();
     _catalogHost->setVisible(!closed);
     _prompt->setVisible(closed);
@@ -586,21 +603,9 @@ void Terminal::_arrange() {
     ++_searchRequest; // an answer on its way is dropped
     _arranging = true;
     _render();
-    async::detach(_showArrangeEditor(), "arranging the counter"); // ends when it closes
 }
 
-QCoro::Task<void> Terminal::_showArrangeEditor() {
-    QPointer<Terminal> self(this);
-    // The order editor is still to come: its place says so, and closing it ends the mode.
-    const app_dialog::Builder builder = [] {
-        auto* soon = new ComingSoon(NavItem{.label = QStringLiteral("Acomodar el mostrador")});
-        soon->setSizedToContent(true);
-        return soon;
-    };
-    QCoro::Task<std::optional<bool>> shown = app_dialog::showAppDialog<bool>(this, builder);
-    co_await std::move(shown);
-    if (!self)
-        co_return;
+void Terminal::_stopArranging() {
     _arranging = false;
     _render();
     if (!Notify::isShowing())

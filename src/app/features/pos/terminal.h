@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/pos/catalog_grid.h"
+#include "features/pos/pos_order_editor.h"
 #include "features/pos/sale_done_sheet.h"
 #include "features/pos/terminal_rules.h"
 #include "platform/barcode_scanner.h"
@@ -72,6 +73,8 @@ public:
     const std::optional<std::vector<Product>>& serverResults() const { return _serverResults; }
     bool wide() const { return _wide; }
     bool arranging() const { return _arranging; }
+    // Shown in place of the whole sale screen while arranging; null otherwise.
+    PosOrderEditor* orderEditor() const { return _editor; }
     // Whether the register prompt stands in for the catalog and the cart.
     bool registerClosed() const;
 
@@ -118,7 +121,8 @@ private:
     QCoro::Task<std::optional<Product>> _findByCode(QString code);
     void _notInCatalog(const QString& code);
     void _arrange();
-    QCoro::Task<void> _showArrangeEditor();
+    // Both ways out of the order editor.
+    void _stopArranging();
     QCoro::Task<void> _scan();
     QCoro::Task<AddOutcome> _scanned(QString code);
     void _keepScannerFocus(QWidget* now);
@@ -160,6 +164,8 @@ private:
     std::optional<PosCatalog> _catalog;
     QStringList _categories;
 
+    QWidget* _saleArea = nullptr;
+    QPointer<PosOrderEditor> _editor;
     Toolbar* _toolbar = nullptr;
     QWidget* _catalogHost = nullptr;
     QPointer<AsyncView<PosCatalog>> _catalogView;
