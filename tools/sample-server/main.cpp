@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
     addPosRoutes(server, *store, products, *sales);
     addOfflineQrRoutes(server, *store);
     addSalesRoutes(server, *sales);
+    addOnlineOrderRoutes(server, *store, *sales);
     QrBank bank(*store, *sales);
     addQrRoutes(server, bank);
     addCartRoutes(server);

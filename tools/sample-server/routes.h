@@ -13,6 +13,7 @@ void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
 void addOfflineQrRoutes(SampleServer& server, const Store& store);
+void addOnlineOrderRoutes(SampleServer& server, Store& store, SalesBook& sales);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addQrRoutes(SampleServer& server, QrBank& bank);
