@@ -28,9 +28,8 @@
 #include "widgets/layers/notify.h"
 #include "widgets/lists/paginated_list.h"
 #include "widgets/lists/section_card.h"
-#include "widgets/sheets/app_sheet.h"
 #include "widgets/sheets/confirm_dialog.h"
-#include "widgets/sheets/sheet_panel.h"
+#include "widgets/sheets/record_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -443,26 +442,12 @@ QCoro::Task<void> OrderCard::_cancelOrder() {
 
 QCoro::Task<void> showOrder(QWidget* context, Order order, View view,
                             std::function<void()> onChanged, state::Container& container) {
-    app_sheet::ModalSheetOptions options;
-    options.shape = 28;
-    options.showDragHandle = true;
-    const auto build = [order = std::move(order), view = std::move(view),
-                        onChanged = std::move(onChanged), &container]() -> QWidget* {
-        auto* panel = new SheetPanel(QStringLiteral("Pedido en línea"));
-        auto card = std::make_shared<QPointer<OrderCard>>();
-        // Changed, the card no longer tells the truth: the list reloads and the sheet closes.
-        auto changed = [onChanged, card] {
-            if (onChanged)
-                onChanged();
-            if (*card)
-                layers::Layer::finishFrom(*card, true);
-        };
-        *card = new OrderCard(order, view.currency, view.supervisor, changed, container);
-        panel->body()->addWidget(*card);
-        return panel;
+    const record_sheet::MakeCard make = [order = std::move(order), view = std::move(view),
+                                         &container](std::function<void()> changed) -> QWidget* {
+        return new OrderCard(order, view.currency, view.supervisor, std::move(changed), container);
     };
-    QCoro::Task<std::optional<bool>> showing =
-        app_sheet::showAppModalSheet<bool>(context, build, options);
+    QCoro::Task<void> showing =
+        record_sheet::show(context, QStringLiteral("Pedido en línea"), make, std::move(onChanged));
     co_await std::move(showing);
 }
 
