@@ -8,6 +8,7 @@
 #include "style/theme/theme.h"
 #include "support/account_world.h"
 #include "support/gallery.h"
+#include "support/keyboard.h"
 #include "support/test_main.h"
 #include "widgets/basics/qr_code_view.h"
 #include "widgets/inputs/app_button.h"
@@ -139,6 +140,17 @@ private slots:
                  QStringLiteral("https://tendal.example/menu/el%20%C3%B1and%C3%BA"));
         QTest::qWait(50);
         QCOMPARE(world->toast(), QString());
+    }
+
+    void theButtonsTakeTheKeyboard() {
+        MenuPage* page = open();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowActive(&world->window()));
+        page->copyButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page->copyButton()->hasFocus());
+        const QStringList walk = support::describeAll(support::tabWalk());
+        QVERIFY2(walk.join('|').contains(QStringLiteral("Copiar|Compartir|Ver menú")),
+                 qPrintable(walk.join('|')));
     }
 
     void noCompanyNoPage() {

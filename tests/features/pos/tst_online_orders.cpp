@@ -6,6 +6,7 @@
 #include "support/account_world.h"
 #include "support/gallery.h"
 #include "support/json_text.h"
+#include "support/keyboard.h"
 #include "support/manual_timers.h"
 #include "support/test_main.h"
 #include "widgets/basics/open_link.h"
@@ -534,6 +535,23 @@ private slots:
         QTRY_COMPARE(asked(), 2);
         QTRY_VERIFY(!world->window().findChild<OrderCard*>());
         QCOMPARE(screen->reloadCount(), 1);
+    }
+
+    // Inside the open card Tab goes through its buttons in the order they stand.
+    void theCardsButtonsTakeTheKeyboard() {
+        OnlineOrdersScreen* screen = open();
+        QVERIFY(screen);
+        QTRY_COMPARE(screen->list()->itemCount(), int(attending().size()));
+        emit screen->list()->view()->itemActivated(screen->list()->itemModel()->index(0));
+        OrderCard* made = nullptr;
+        QTRY_VERIFY((made = world->window().findChild<OrderCard*>()));
+        QTest::qWait(400);
+        made->advanceButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(made->advanceButton()->hasFocus());
+        const QStringList walk = support::describeAll(support::tabWalk());
+        const QStringList buttons{"Empezar a preparar", "+591 712-34 567", "Venta V-000093",
+                                  "Cancelar"};
+        QVERIFY2(walk.mid(0, buttons.size()) == buttons, qPrintable(walk.join('|')));
     }
 
     void gallery() {
