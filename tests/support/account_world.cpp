@@ -68,6 +68,8 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     if (const auto url = world->setup.offlineQrUrls.find(*id);
         url != world->setup.offlineQrUrls.end())
         value["offline_qr_url"] = url->second.toStdString();
+    if (const auto slug = world->setup.slugs.find(*id); slug != world->setup.slugs.end())
+        value["slug"] = slug->second.toStdString();
     co_return Company::fromJson(value);
 }
 

@@ -55,6 +55,8 @@ public:
         QList<qint64> companiesUnreachable;
         // The companies' "offline_qr_url", by company id; read at every build of the company.
         std::map<qint64, QString> offlineQrUrls;
+        // The companies' "slug", by company id.
+        std::map<qint64, QString> slugs;
         QSize window{390, 844};
         // None: the platform's monitor.
         std::shared_ptr<connectivity::Source> connectivity;

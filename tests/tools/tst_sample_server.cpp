@@ -329,11 +329,12 @@ private slots:
         QCOMPARE(text(c, "serviceStatus"), std::string("ACTIVE"));
         QVERIFY(c["qrConfigured"].is_boolean());
         const json::Value features =
-            organizationId == 1 ? json::Value{"INVENTORY",      "CASH_REGISTER", "QR_PAYMENTS",
-                                              "STAFF",          "EXPENSES",      "DISCOUNT_CODES",
-                                              "MIXED_PAYMENTS", "BRANCHES",      "OFFLINE_QR"}
-                                : json::Value{"INVENTORY", "CASH_REGISTER", "QR_PAYMENTS",
-                                              "STAFF",     "EXPENSES",      "MIXED_PAYMENTS"};
+            organizationId == 1
+                ? json::Value{"INVENTORY",      "CASH_REGISTER", "QR_PAYMENTS",
+                              "STAFF",          "EXPENSES",      "DISCOUNT_CODES",
+                              "MIXED_PAYMENTS", "BRANCHES",      "OFFLINE_QR"}
+                : json::Value{"INVENTORY", "CASH_REGISTER",  "QR_PAYMENTS",  "STAFF",
+                              "EXPENSES",  "MIXED_PAYMENTS", "ONLINE_STORE", "DIGITAL_MENU"};
         QCOMPARE(dump(c["features"]), dump(features));
     }
 

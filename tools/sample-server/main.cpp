@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     addPosOrderRoutes(server, *store, products);
     addOfflineQrRoutes(server, *store);
     addSalesRoutes(server, *sales);
+    addOnlineOrderRoutes(server, *store, *sales);
     QrBank bank(*store, *sales);
     addQrRoutes(server, bank);
     addCartRoutes(server);

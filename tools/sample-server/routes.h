@@ -14,6 +14,7 @@ void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
 void addOfflineQrRoutes(SampleServer& server, const Store& store);
 void addPosOrderRoutes(SampleServer& server, Store& store, ProductIndex& products);
+void addOnlineOrderRoutes(SampleServer& server, Store& store, SalesBook& sales);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addQrRoutes(SampleServer& server, QrBank& bank);

@@ -24,9 +24,8 @@
 #include "widgets/lists/info_row.h"
 #include "widgets/lists/paginated_list.h"
 #include "widgets/lists/section_card.h"
-#include "widgets/sheets/app_sheet.h"
 #include "widgets/sheets/confirm_dialog.h"
-#include "widgets/sheets/sheet_panel.h"
+#include "widgets/sheets/record_sheet.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -353,26 +352,12 @@ QCoro::Task<void> ChargeTile::_reviewCharge() {
 
 QCoro::Task<void> showCharge(QWidget* context, QrCharge charge, QString currency,
                              std::function<void()> onChanged, state::Container& container) {
-    app_sheet::ModalSheetOptions options;
-    options.shape = 28;
-    options.showDragHandle = true;
-    const auto build = [charge = std::move(charge), currency = std::move(currency),
-                        onChanged = std::move(onChanged), &container]() -> QWidget* {
-        auto* panel = new SheetPanel(QStringLiteral("Cobro QR"));
-        auto tile = std::make_shared<QPointer<ChargeTile>>();
-        // Resolved, the card no longer tells the truth: the list reloads and the sheet closes.
-        auto resolved = [onChanged, tile] {
-            if (onChanged)
-                onChanged();
-            if (*tile)
-                layers::Layer::finishFrom(*tile, true);
-        };
-        *tile = new ChargeTile(charge, currency, resolved, container);
-        panel->body()->addWidget(*tile);
-        return panel;
+    const record_sheet::MakeCard make = [charge = std::move(charge), currency = std::move(currency),
+                                         &container](std::function<void()> changed) -> QWidget* {
+        return new ChargeTile(charge, currency, std::move(changed), container);
     };
-    QCoro::Task<std::optional<bool>> showing =
-        app_sheet::showAppModalSheet<bool>(context, build, options);
+    QCoro::Task<void> showing =
+        record_sheet::show(context, QStringLiteral("Cobro QR"), make, std::move(onChanged));
     co_await std::move(showing);
 }
 

@@ -50,6 +50,7 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QWidget(parent)
             row.label = *field.label;
             row.child = _field;
             row.hint = field.hint;
+            row.required = field.required;
             column->addWidget(new LabeledField(row));
         } else {
             column->addWidget(_field);
@@ -58,7 +59,7 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QWidget(parent)
         setFocusProxy(_field);
     }
 
-    _cancel = new AppButton(QStringLiteral("Cancelar"), AppButton::Variant::outline);
+    _cancel = new AppButton(options.cancelLabel, AppButton::Variant::outline);
     _cancel->setObjectName(QStringLiteral("confirmCancel"));
     _confirm =
         new AppButton(options.confirmLabel, options.destructive ? AppButton::Variant::destructive

@@ -9,8 +9,8 @@ class AppButton;
 class TextArea;
 
 // The alert that asks before an action: a centred title and text, optionally a text field,
-// and two buttons side by side, "Cancelar" (answers false) and the confirming one (answers
-// true). Closing it any other way answers false too.
+// and two buttons side by side, "Cancelar" or another cancel label (answers false) and the
+// confirming one (answers true). Closing it any other way answers false too.
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:
@@ -19,12 +19,14 @@ public:
         QString placeholder;
         std::optional<QString> hint;
         QString initialText;
+        bool required = false; // marks the label
     };
 
     struct Options {
         QString title;
         QString text;
         QString confirmLabel = QStringLiteral("Confirmar");
+        QString cancelLabel = QStringLiteral("Cancelar");
         // Off: the confirming button is a primary one (a save rather than a removal).
         bool destructive = true;
         std::optional<Field> field;
