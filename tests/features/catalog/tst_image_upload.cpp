@@ -467,7 +467,7 @@ private slots:
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(20, 20, 20, 20);
-        page->setMaximumWidth(560);
+        page->setMaximumWidth(400);
         column->addWidget(new ImageField(ImageFolder::products, std::nullopt, {}, 16.0 / 9, "Foto",
                                          world->container()));
         column->addWidget(new ImageField(ImageFolder::company,

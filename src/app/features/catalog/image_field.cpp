@@ -84,7 +84,8 @@ void ImagePreview::paintEvent(QPaintEvent*) {
         if (!_picture->image().isNull())
             RemotePicture::paintCovering(painter, _picture->image(), box, clip,
                                          devicePixelRatioF());
-    } else {
+    } else if (!_busy) {
+        // The spinner takes the glyph's place.
         IconGlyph::paint(painter, box, icons::image, glyphSize,
                          theme::ThemeColor(theme::ColorRole::mutedForeground).resolve());
     }

@@ -4,7 +4,7 @@
 #include "models/product_option.h"
 #include "platform/state/container.h"
 #include "services/api/result.h"
-#include "widgets/sheets/sheet_panel.h"
+#include "widgets/sheets/search_list_sheet.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,12 +14,7 @@
 #include <vector>
 
 class ApiClient;
-class ItemModel;
-class ItemView;
 class QWidget;
-class SearchField;
-class TextBlock;
-class ThinProgressBar;
 
 namespace product_picker {
 
@@ -48,41 +43,28 @@ private:
     int _counter = 0;
 };
 
-class ProductPicker : public SheetPanel {
+class ProductPicker : public SearchListSheet {
     Q_OBJECT
 public:
     ProductPicker(bool onlyTracked, int height, state::Container& container = state::root(),
                   QWidget* parent = nullptr);
 
-    SearchField* field() const { return _field; }
-    ItemView* list() const { return _view; }
-    TextBlock* emptyText() const { return _empty; }
-    ThinProgressBar* progress() const { return _progress; }
     const ProductSearch& search() const { return _search; }
 
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
+    void searchFor(const QString& text) override;
+    void activate(int row) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void _searchFor(const QString& text);
     void _render();
     static QCoro::Task<void> _fetch(QPointer<ProductPicker> picker, std::shared_ptr<ApiClient> api,
                                     int ticket, QString text, bool onlyTracked);
 
     state::Container& _container;
     bool _onlyTracked;
-    int _height;
     bool _focusHandedOver = false;
     ProductSearch _search;
-    SearchField* _field = nullptr;
-    ThinProgressBar* _progress = nullptr;
-    ItemModel* _model = nullptr;
-    ItemView* _view = nullptr;
-    QWidget* _emptyBox = nullptr;
-    TextBlock* _empty = nullptr;
     std::optional<std::vector<ProductOption>> _rendered;
 };
 
