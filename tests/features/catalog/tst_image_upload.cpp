@@ -338,7 +338,7 @@ private slots:
     // Each way to end without an upload, with what the user is told.
     void nothingUploaded_data() {
         QTest::addColumn<QByteArray>("file"); // empty: the user cancels
-        QTest::addColumn<bool>("pickerFails");
+        QTest::addColumn<bool>("failing");    // the picker cannot open
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("started");
@@ -363,7 +363,8 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(Answer, answer);
         QFETCH(int, posts);
-        pickerFails = QTest::currentDataTag() == QByteArray("the picker fails");
+        QFETCH(bool, failing);
+        pickerFails = failing;
         answerUploads(answer);
         if (!file.isEmpty())
             picked = fileWith("picked.png", file);
