@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
     addCartRoutes(server);
     addSearchRoutes(server, *store, products, *sales);
     addWorkerRoutes(server, *store);
+    addUploadRoutes(server, *store);
+    addProductSelectRoutes(server, *store, products);
 
     const quint16 bound = server.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {

@@ -15,10 +15,12 @@ void addCartRoutes(SampleServer& server);
 void addOfflineQrRoutes(SampleServer& server, const Store& store);
 void addPosOrderRoutes(SampleServer& server, Store& store, ProductIndex& products);
 void addOnlineOrderRoutes(SampleServer& server, Store& store, SalesBook& sales);
+void addProductSelectRoutes(SampleServer& server, const Store& store, const ProductIndex& products);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                   SalesBook& sales);
 void addQrRoutes(SampleServer& server, QrBank& bank);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                      const SalesBook& sales);
+void addUploadRoutes(SampleServer& server, Store& store);
 void addWorkerRoutes(SampleServer& server, const Store& store);

@@ -43,7 +43,8 @@ Request read(const QHttpServerRequest& source) {
     for (const auto& [name, value] : source.headers())
         r.headers.insert(name.toLower(), value);
     r.rawBody = source.body();
-    if (!r.rawBody.trimmed().isEmpty()) {
+    // An upload's form is read by its own route.
+    if (!r.rawBody.trimmed().isEmpty() && !r.header("content-type").startsWith("multipart/")) {
         r.body = Json::parse(r.rawBody.constData(), r.rawBody.constData() + r.rawBody.size(),
                              nullptr, false);
         r.bodyIsJson = !r.body.is_discarded();

@@ -7,21 +7,14 @@
 #include "services/api/guard.h"
 #include "services/session/session_providers.h"
 #include "style/icons.h"
-#include "style/typography.h"
-#include "widgets/basics/text_block.h"
-#include "widgets/feedback/thin_progress_bar.h"
 #include "widgets/inputs/app_button.h"
 #include "widgets/inputs/search_field.h"
 #include "widgets/layers/layer.h"
 #include "widgets/lists/item_model.h"
-#include "widgets/lists/item_view.h"
 #include "widgets/sheets/app_sheet.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace customer_picker {
 
@@ -31,7 +24,6 @@ constexpr qreal heightShare = 0.7;
 constexpr int headerSide = 20;
 constexpr int headerGap = 10;
 constexpr int emptyTop = 32;
-constexpr int listBottom = 12;
 
 QCoro::Task<json::Value> fetchOptions(std::shared_ptr<ApiClient> api, QString text) {
     json::Value query = json::Value::object();
@@ -109,23 +101,17 @@ bool CustomerSearch::finish(int ticket, const Result<json::Value>& answer) {
 
 CustomerPicker::CustomerPicker(std::vector<CustomerOption> options, int height,
                                state::Container& container, QWidget* parent)
-    : SheetPanel(QStringLiteral("Cliente"), {}, parent), _container(container), _height(height),
-      _search(std::move(options)) {
+    : SearchListSheet({.title = QStringLiteral("Cliente"),
+                       .placeholder = QStringLiteral("Nombre, documento o celular"),
+                       .autofocus = true,
+                       .emptyText = QStringLiteral("Ningún cliente coincide."),
+                       .name = QStringLiteral("customer"),
+                       .headerMargins = {headerSide, 0, headerSide, headerGap},
+                       .gap = headerGap,
+                       .emptyMargins = {0, emptyTop, 0, 0}},
+                      height, parent),
+      _container(container), _search(std::move(options)) {
     setObjectName(QStringLiteral("customerPicker"));
-    setFixedHeight(height);
-
-    // The field and "Nuevo" stay in sight above the scrolling list.
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("customerPickerHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(headerSide, 0, headerSide, headerGap);
-    row->setSpacing(10);
-    _field = new SearchField({.onChanged = [this](const QString& text) { _searchFor(text); },
-                              .placeholder = QStringLiteral("Nombre, documento o celular"),
-                              .initialText = QString(),
-                              .autofocus = true});
-    _field->setObjectName(QStringLiteral("customerSearch"));
-    row->addWidget(_field, 1);
     _new = new AppButton(QStringLiteral("Nuevo"), AppButton::Variant::outline,
                          AppButton::Size::regular, icons::plus);
     _new->setObjectName(QStringLiteral("customerNew"));
@@ -133,77 +119,18 @@ CustomerPicker::CustomerPicker(std::vector<CustomerOption> options, int height,
         // Ends by itself; it checks that the sheet is still there before closing it.
         async::detach(_createNew(this), "creating a customer from the picker");
     });
-    row->addWidget(_new, 0, Qt::AlignVCenter);
-
-    // A slot of the bar's height, so the list does not jump when a search starts or ends.
-    auto* progressSlot = new QWidget;
-    progressSlot->setFixedHeight(ThinProgressBar::thickness);
-    auto* progressLine = new QVBoxLayout(progressSlot);
-    progressLine->setContentsMargins(0, 0, 0, 0);
-    _progress = new ThinProgressBar;
-    _progress->setObjectName(QStringLiteral("customerProgress"));
-    _progress->hide();
-    progressLine->addWidget(_progress);
-
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    const int bodyAt = column->count() - 1;
-    column->insertWidget(bodyAt, header);
-    column->insertWidget(bodyAt + 1, progressSlot);
-    column->insertSpacing(bodyAt + 2, headerGap);
-
-    _model = new ItemModel(this);
-    _view = new ItemView(_model, ItemForm::rows, findChild<QScrollArea*>(), this);
-    _view->setObjectName(QStringLiteral("customerList"));
-    body()->setSpacing(0);
-    // Less room under the last row than a form's: a list that just fits shows no scroll bar.
-    body()->setContentsMargins(headerSide, 0, headerSide, listBottom);
-    body()->addWidget(_view);
-    _emptyBox = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(_emptyBox);
-    emptyColumn->setContentsMargins(0, emptyTop, 0, 0);
-    _empty = new TextBlock(QStringLiteral("Ningún cliente coincide."));
-    _empty->setObjectName(QStringLiteral("customerEmpty"));
-    _empty->setTextStyle(typography::body);
-    _empty->setColor(theme::ColorRole::mutedForeground);
-    _empty->setAlignment(Qt::AlignHCenter);
-    emptyColumn->addWidget(_empty);
-    _emptyBox->hide();
-    body()->addWidget(_emptyBox);
-    body()->addStretch(1);
-    connect(_view, &ItemView::itemActivated, this, [this](const QModelIndex& index) {
-        const std::vector<CustomerOption>& shown = _search.options();
-        if (index.isValid() && size_t(index.row()) < shown.size())
-            layers::Layer::finishFrom(this, shown[size_t(index.row())]);
-    });
-
-    // Down goes from the field to the first customer.
-    _field->box()->installEventFilter(this);
-    setFocusProxy(_field->box());
+    headerRow()->addWidget(_new, 0, Qt::AlignVCenter);
+    setFocusProxy(field()->box());
     _render();
 }
 
-int CustomerPicker::heightForWidth(int) const {
-    return _height;
+void CustomerPicker::activate(int row) {
+    const std::vector<CustomerOption>& shown = _search.options();
+    if (size_t(row) < shown.size())
+        layers::Layer::finishFrom(this, shown[size_t(row)]);
 }
 
-QSize CustomerPicker::sizeHint() const {
-    return {SheetPanel::sizeHint().width(), _height};
-}
-
-bool CustomerPicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _field->box() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Down && !(key->modifiers() & ~Qt::KeypadModifier) &&
-            _model->rowCount() > 0) {
-            _view->setFocus(Qt::TabFocusReason);
-            _view->setCurrentIndex(_model->index(0));
-            return true;
-        }
-    }
-    return SheetPanel::eventFilter(watched, event);
-}
-
-void CustomerPicker::_searchFor(const QString& text) {
+void CustomerPicker::searchFor(const QString& text) {
     const std::optional<int> ticket = _search.begin(text);
     _render();
     if (!ticket)
@@ -231,7 +158,7 @@ QCoro::Task<void> CustomerPicker::_createNew(QPointer<CustomerPicker> picker) {
 }
 
 void CustomerPicker::_render() {
-    _progress->setVisible(_search.loading());
+    setSearching(_search.loading());
     // Only a new list resets the rows, so the current row survives the start of a search.
     if (_rendered && *_rendered == _search.options())
         return;
@@ -240,10 +167,8 @@ void CustomerPicker::_render() {
     for (const CustomerOption& option : *_rendered)
         entries.push_back({option, lookOf(option)});
     const bool empty = entries.empty();
-    _model->replace(std::move(entries));
-    _view->settle();
-    _view->setVisible(!empty);
-    _emptyBox->setVisible(empty);
+    setRows(std::move(entries));
+    setEmptyShown(empty);
 }
 
 } // namespace detail

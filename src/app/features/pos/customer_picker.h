@@ -4,7 +4,7 @@
 #include "models/catalog_options.h"
 #include "platform/state/container.h"
 #include "services/api/result.h"
-#include "widgets/sheets/sheet_panel.h"
+#include "widgets/sheets/search_list_sheet.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,12 +15,7 @@
 
 class AppButton;
 class ApiClient;
-class ItemModel;
-class ItemView;
 class QWidget;
-class SearchField;
-class TextBlock;
-class ThinProgressBar;
 
 namespace customer_picker {
 
@@ -58,42 +53,28 @@ private:
 };
 
 // The customer sheet: the search field with "Nuevo", the progress line and the list.
-class CustomerPicker : public SheetPanel {
+class CustomerPicker : public SearchListSheet {
     Q_OBJECT
 public:
     CustomerPicker(std::vector<CustomerOption> options, int height,
                    state::Container& container = state::root(), QWidget* parent = nullptr);
 
-    SearchField* field() const { return _field; }
     AppButton* newButton() const { return _new; }
-    ItemView* list() const { return _view; }
-    TextBlock* emptyText() const { return _empty; }
-    ThinProgressBar* progress() const { return _progress; }
     const CustomerSearch& search() const { return _search; }
 
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void searchFor(const QString& text) override;
+    void activate(int row) override;
 
 private:
-    void _searchFor(const QString& text);
     void _render();
     static QCoro::Task<void> _fetch(QPointer<CustomerPicker> picker, std::shared_ptr<ApiClient> api,
                                     int ticket, QString text);
     static QCoro::Task<void> _createNew(QPointer<CustomerPicker> picker);
 
     state::Container& _container;
-    int _height;
     CustomerSearch _search;
-    SearchField* _field = nullptr;
     AppButton* _new = nullptr;
-    ThinProgressBar* _progress = nullptr;
-    ItemModel* _model = nullptr;
-    ItemView* _view = nullptr;
-    QWidget* _emptyBox = nullptr;
-    TextBlock* _empty = nullptr;
     std::optional<std::vector<CustomerOption>> _rendered;
 };
 
