@@ -75,6 +75,8 @@ class TestProductPicker : public QObject {
 private slots:
     void cleanup() {
         world.reset();
+        // A sheet closed with its window ends its awaiting task on the next turn of the loop.
+        QCoreApplication::processEvents();
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
     }
 

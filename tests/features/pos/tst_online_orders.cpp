@@ -158,6 +158,8 @@ private slots:
             layers::Layer::finishFrom(open);
         QCoreApplication::processEvents();
         world.reset();
+        // What the window's end closed hands over its outcome on the next turn of the loop.
+        QCoreApplication::processEvents();
         timers.reset();
         open_link::setOpener({});
         theme::applyTheme(theme::appTheme(theme::Brightness::light));

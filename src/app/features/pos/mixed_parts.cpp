@@ -235,7 +235,8 @@ void MixedParts::showRows(const CartState& cart) {
             SelectField<QString>* select = selectFor(i, entry.method, options);
             const bool hadFocus = row.method && row.method->hasFocus();
             if (row.method) {
-                row.line->replaceWidget(row.method, select);
+                // The layout hands back the old widget's item, which is ours to free.
+                delete row.line->replaceWidget(row.method, select);
                 discard(row.method);
             } else {
                 row.line->insertWidget(0, select);

@@ -578,7 +578,8 @@ void OnlineOrdersScreen::_setCounts(const Counts& counts) {
     // The chips take their labels when made: new labels, new chips, with the focus kept.
     const bool focused = _chips->isAncestorOf(QApplication::focusWidget());
     ChoiceChips<QString>* fresh = _makeChips();
-    _chipsSlot->replaceWidget(_chips, fresh);
+    // The layout hands back the old widget's item, which is ours to free.
+    delete _chipsSlot->replaceWidget(_chips, fresh);
     _chips->hide();
     _chips->deleteLater();
     _chips = fresh;

@@ -126,7 +126,8 @@ void WorkerField::render(const View& view) {
         select->setAccessibleName(QStringLiteral("Trabajador"));
         const bool hadFocus = _select && _select->hasFocus();
         if (_select) {
-            _column->replaceWidget(_select, select);
+            // The layout hands back the old widget's item, which is ours to free.
+            delete _column->replaceWidget(_select, select);
             _select->hide();
             _select->setParent(nullptr);
             _select->deleteLater();
