@@ -119,7 +119,7 @@ public:
     }
 
     // Nothing to show hides the slot.
-    void show(const QString& key, const std::function<QWidget*()>& build) {
+    void present(const QString& key, const std::function<QWidget*()>& build) {
         if (_built && key == _key)
             return;
         _built = true;
@@ -215,7 +215,7 @@ private:
                                         _settings.name.value_or(QString()),
                                         _testing ? QStringLiteral("1") : QString()}
                                 .join(QChar(0x1f));
-        _device->show(key, [this, chosen] {
+        _device->present(key, [this, chosen] {
             QList<QWidget*> rows;
             auto* current =
                 new ListRow({.title = _settings.name.value_or(QStringLiteral("Ninguna elegida")),
@@ -243,7 +243,7 @@ private:
             key << printer.name + (printer.isDefault ? QStringLiteral("*") : QString()) +
                        (chosenBy(PrinterConnection::system, printer.name) ? QStringLiteral("✓")
                                                                           : QString());
-        _installedSlot->show(key.join(QChar(0x1f)), [this] {
+        _installedSlot->present(key.join(QChar(0x1f)), [this] {
             QList<QWidget*> rows;
             if (_installed && _installed->isEmpty()) {
                 auto* none = new ListRow({.title = QStringLiteral("No hay impresoras instaladas"),
@@ -303,7 +303,7 @@ private:
                        (found.likelyPrinter ? QStringLiteral("P") : QString()) +
                        (chosenBy(PrinterConnection::bluetooth, found.deviceId) ? QStringLiteral("✓")
                                                                                : QString());
-        _bluetooth->show(key.join(QChar(0x1f)), [this, rowsInOrder] {
+        _bluetooth->present(key.join(QChar(0x1f)), [this, rowsInOrder] {
             QList<QWidget*> rows;
             if (_scanError) {
                 auto* failure = new ListRow({.title = _scanError->message,
