@@ -14,11 +14,11 @@ struct NavItem {
     QString label;
     QString path;
     // A code point of the icon font; children and sub-items have none.
-    std::optional<char32_t> icon;
-    std::optional<OrgRole> minRole;
-    std::optional<Feature> feature;
-    QList<NavItem> children;
-    QList<NavItem> subItems;
+    std::optional<char32_t> icon{};
+    std::optional<OrgRole> minRole{};
+    std::optional<Feature> feature{};
+    QList<NavItem> children{};
+    QList<NavItem> subItems{};
     bool superAdminOnly = false;
 
     bool operator==(const NavItem& other) const;

@@ -14,9 +14,9 @@ public:
     struct Options {
         QString placeholder = QStringLiteral("0,00");
         // After each accepted edit by the user.
-        std::function<void(const QString&)> onChanged;
+        std::function<void(const QString&)> onChanged{};
         // Enter.
-        std::function<void(const QString&)> onSubmitted;
+        std::function<void(const QString&)> onSubmitted{};
         // Takes the keyboard focus when first shown.
         bool autofocus = false;
         // Most digits after the separator: 2 for money, 4 for fractional quantities, 0 for

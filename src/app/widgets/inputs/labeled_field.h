@@ -14,9 +14,9 @@ public:
     struct Options {
         QString label;
         QWidget* child = nullptr;
-        std::optional<QString> hint;
+        std::optional<QString> hint{};
         // Replaces the hint while given.
-        std::optional<QString> error;
+        std::optional<QString> error{};
         // Adds " *" to the label.
         bool required = false;
     };

@@ -15,9 +15,9 @@ class SwitchRow : public TapSurface {
 public:
     struct Options {
         QString title;
-        std::optional<QString> note;
+        std::optional<QString> note{};
         bool value = false;
-        std::function<void(bool)> onChanged;
+        std::function<void(bool)> onChanged{};
         bool switchFirst = false;
     };
 
