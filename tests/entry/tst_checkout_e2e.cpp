@@ -411,6 +411,108 @@ private slots:
         QCOMPARE(QString::fromStdString(stored->body.value("cancel_reason", std::string())),
                  QStringLiteral("el cliente devolvió todo"));
     }
+
+    // The seller opens the closed register with a fund, sells in cash at it, takes money out and
+    // closes with a count: what the drawer should hold is the fund, the sale and the withdrawal,
+    // on screen and on the server.
+    void aShiftAddsUpFromOpenToClose() {
+        tree.reset();
+        running.reset();
+        user = QStringLiteral("vendedor");
+        startAndSignIn(false);
+        if (QTest::currentTestFailed())
+            return;
+        const AccessibleTree::Node menu = waitForNamed(QStringLiteral("Caja"), 20000);
+        QVERIFY2(menu.valid(), "the frame did not show its side menu");
+        clickNode(menu);
+        // Caja 2 of the shop's branch starts closed.
+        const AccessibleTree::Node chip = waitForNamed(QStringLiteral("Caja 2"));
+        QVERIFY2(chip.valid(), "the cash page showed no register chips");
+        clickNode(chip);
+        const AccessibleTree::Node open = waitForNamed(QStringLiteral("Abrir la caja"));
+        QVERIFY(open.valid());
+        save(QStringLiteral("cash-closed"));
+        clickNode(open);
+        QVERIFY(waitForNamed(QStringLiteral("Abrir Caja 2")).valid());
+        QTest::qWait(300); // the fund box takes the keyboard as the dialog shows
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        typeAndPress(QStringLiteral("100"), QStringLiteral("Return"));
+        QVERIFY(waitForNamed(QStringLiteral("Caja abierta")).valid());
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(waitForNamed(QStringLiteral("Cerrar la caja")).valid());
+
+        // The terminal sells at the register this device opened.
+        const AccessibleTree::Node sell = waitForNamed(QStringLiteral("Punto de venta"));
+        QVERIFY(sell.valid());
+        clickNode(sell);
+        const AccessibleTree::Node field =
+            waitForNamed(QStringLiteral("Buscador del punto de venta"), 20000);
+        QVERIFY(field.valid());
+        QVERIFY(QTest::qWaitFor([&] { return tree->focused(field); }, 10000));
+        const money::Decimal price = ringUp();
+        charge(QStringLiteral("500"));
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        pressContinue();
+
+        clickNode(waitForNamed(QStringLiteral("Caja")));
+        const money::Decimal fund = money::toDecimal("100");
+        QVERIFY2(waitForNamed(money::formatMoney(fund + price)).valid(),
+                 qPrintable("the drawer does not show " + money::formatMoney(fund + price)));
+        const AccessibleTree::Node out = waitForNamed(QStringLiteral("Retiro"));
+        QVERIFY(out.valid());
+        clickNode(out);
+        QVERIFY(waitForNamed(QStringLiteral("Sacar plata del cajón")).valid());
+        QTest::qWait(300);
+        typeAndPress(QStringLiteral("20"), QStringLiteral("Tab"));
+        typeAndPress(QStringLiteral("Pago del flete"), QStringLiteral("Return"));
+        QVERIFY(waitForNamed(QStringLiteral("Retiro registrado")).valid());
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        const money::Decimal expected = fund + price - money::toDecimal("20");
+        QVERIFY2(waitForNamed(money::formatMoney(expected)).valid(),
+                 qPrintable("the drawer does not show " + money::formatMoney(expected)));
+        QVERIFY(waitForNamed(QStringLiteral("Pago del flete")).valid());
+        save(QStringLiteral("cash-open-after-withdrawal"));
+        const auto registers = api->ask(QStringLiteral("GET"), QStringLiteral("/cash/registers"));
+        QVERIFY(registers && registers->status == 200);
+        qint64 shiftId = 0;
+        for (const json::Value& r : registers->body)
+            if (r.value("name", std::string()) == "Caja 2" && r["session"].is_object())
+                shiftId = r["session"].value("id", qint64(0));
+        QVERIFY(shiftId > 0);
+
+        const AccessibleTree::Node close = waitForNamed(QStringLiteral("Cerrar la caja"));
+        clickNode(close);
+        QVERIFY(waitForNamed(QStringLiteral("Lo que contaste (BOB)")).valid());
+        QTest::qWait(300);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
+                 money::toText(expected - money::toDecimal("5")).replace('.', ',')});
+        QVERIFY(waitForNamed(QStringLiteral("Falta")).valid());
+        save(QStringLiteral("cash-close-count"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const AccessibleTree::Node submit =
+                    tree->find([](const QString& n) { return n == "Cerrar caja"; },
+                               [&](const AccessibleTree::Node& node) {
+                                   return tree->roleOf(node).contains("button");
+                               });
+                if (submit.valid())
+                    clickNode(submit);
+                return submit.valid();
+            },
+            10000));
+        QVERIFY(waitForNamed(QStringLiteral("Caja cerrada")).valid());
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(waitForNamed(QStringLiteral("«Caja 2» está cerrada")).valid());
+
+        // The server closed it against the same figure.
+        const auto closed =
+            api->ask(QStringLiteral("GET"), QStringLiteral("/cash/%1").arg(shiftId));
+        QVERIFY(closed && closed->status == 200);
+        QCOMPARE(QString::fromStdString(closed->body.value("status", std::string())),
+                 QStringLiteral("CLOSED"));
+        QCOMPARE(money::toDecimal(closed->body["expected_amount"]), expected);
+        QCOMPARE(money::toDecimal(closed->body["difference"]), money::toDecimal("-5"));
+    }
 };
 
 int main(int argc, char** argv) {
