@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include <stdexcept>
+
 namespace {
 
 const char* reason(int status) {
@@ -32,4 +34,31 @@ Reply fieldFailure(int status, const std::string& field, const std::string& mess
     Reply reply = failure(status, message);
     (*reply.body)["errors"] = Json{{field, message}};
     return reply;
+}
+
+Json savedAnswers(const KeptAnswers& answers) {
+    Json list = Json::array();
+    for (const auto& [slot, reply] : answers)
+        list.push_back({{"organization_id", slot.first},
+                        {"idempotency_key", slot.second},
+                        {"status", reply.status},
+                        {"body", reply.body ? *reply.body : Json()}});
+    return list;
+}
+
+KeptAnswers restoredAnswers(const Json& list, const std::string& owner) {
+    KeptAnswers answers;
+    for (const Json& entry : list) {
+        const Json orgId = entry.is_object() ? entry.value("organization_id", Json()) : Json();
+        const Json key = entry.is_object() ? entry.value("idempotency_key", Json()) : Json();
+        const Json status = entry.is_object() ? entry.value("status", Json()) : Json();
+        const Json body = entry.is_object() ? entry.value("body", Json()) : Json();
+        if (!orgId.is_number_integer() || orgId.get<long long>() <= 0 || !key.is_string() ||
+            key.get<std::string>().empty() || !status.is_number_integer() ||
+            status.get<int>() < 200 || status.get<int>() > 299 || !body.is_object())
+            throw std::runtime_error(owner + ": a kept answer is not complete");
+        answers[{orgId.get<long long>(), key.get<std::string>()}] =
+            Reply::json(status.get<int>(), body);
+    }
+    return answers;
 }

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 using Json = nlohmann::ordered_json;
 
@@ -44,3 +46,10 @@ struct Reply {
 // "errors" with the field's text, so the client always finds a Spanish "message".
 Reply failure(int status, const std::string& message);
 Reply fieldFailure(int status, const std::string& field, const std::string& message);
+
+// The first answer given to each idempotency key, by (company, key), so a repeat gets it again.
+using KeptAnswers = std::map<std::pair<long long, std::string>, Reply>;
+// As the state file keeps them: [{"organization_id", "idempotency_key", "status", "body"}].
+Json savedAnswers(const KeptAnswers& answers);
+// Throws std::runtime_error, starting with `owner`, when an entry is not complete.
+KeptAnswers restoredAnswers(const Json& list, const std::string& owner);

@@ -1,3 +1,4 @@
+#include "cash_book.h"
 #include "made_up_catalog.h"
 #include "product_index.h"
 #include "qr_bank.h"
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Print one line per answered request."));
     const QCommandLineOption stateOption(
         QStringLiteral("state"),
-        QStringLiteral("Keep tokens, changed passwords and posted sales in this file across "
-                       "restarts; without it they live in memory only."),
+        QStringLiteral(
+            "Keep tokens, changed passwords, posted sales and cash shifts in this file across "
+            "restarts; without it they live in memory only."),
         QStringLiteral("file"));
     parser.addOptions({portOption, ttlOption, dataOption, logOption, stateOption});
     parser.process(app);
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Tokens tokens{std::chrono::seconds(ttl)};
+    std::optional<CashBook> cash;
     std::optional<SalesBook> sales;
     std::optional<StateFile> state;
     if (parser.isSet(stateOption)) {
@@ -73,28 +76,36 @@ int main(int argc, char** argv) {
             try {
                 store->restoreChanges(saved.at("store"));
                 tokens.restore(saved.at("tokens"));
-                sales.emplace(*store, saved.at("sales"));
+                // A state saved before the shifts were kept has none.
+                cash.emplace(*store, saved.contains("cash") ? saved.at("cash") : Json());
+                sales.emplace(*store, saved.at("sales"), cash->kept());
             } catch (const std::exception& e) {
                 state->startsFresh(std::string("is damaged (") + e.what() + ")");
                 sales.reset();
+                cash.reset();
                 *store = pristine;
                 tokens = Tokens{std::chrono::seconds(ttl)};
             }
         }
     }
-    if (!sales)
+    if (!sales) {
+        cash.emplace(*store);
         sales.emplace(*store);
+    }
+    cash->attach(*sales);
     if (state) {
         // Saved before the answer leaves, so a client never holds what a restart would forget.
         const auto save = [&] {
             state->write({{"version", StateFile::version},
                           {"tokens", tokens.saved()},
                           {"store", store->changes()},
-                          {"sales", sales->saved()}});
+                          {"sales", sales->saved()},
+                          {"cash", cash->saved()}});
         };
         tokens.setOnChange(save);
         store->setOnChange(save);
         sales->setOnChange(save);
+        cash->setOnChange(save);
     }
 
     // After the last change that may move the store's rows.
@@ -104,7 +115,8 @@ int main(int argc, char** argv) {
     addAuthRoutes(server, *store, tokens);
     addMeRoutes(server, *store);
     addCustomerRoutes(server, *store);
-    addPosRoutes(server, *store, products, *sales);
+    addPosRoutes(server, *store, products);
+    addCashRoutes(server, *cash);
     addPosOrderRoutes(server, *store, products);
     addOfflineQrRoutes(server, *store);
     addSalesRoutes(server, *sales);

@@ -2,11 +2,9 @@
 
 #include "pictures.h"
 #include "product_index.h"
-#include "sales.h"
 #include "server.h"
 #include "store.h"
 
-#include <QDateTime>
 #include <QUrl>
 
 #include <algorithm>
@@ -16,12 +14,6 @@
 namespace {
 
 constexpr long long mostPerPage = 100;
-
-// Rows name their users by user name; answers give the name people know them by.
-std::string displayNameOf(const Store& store, const std::string& username) {
-    const Json* user = username.empty() ? nullptr : store.userNamed(username);
-    return user ? displayName(*user) : username;
-}
 
 QString item(const QUrlQuery& query, const char* name) {
     return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded).trimmed();
@@ -57,36 +49,6 @@ Json warehouseJson(const Store& store, const Json& w) {
             {"allows_sales", row::value(w, "allows_sales") != false},
             {"branch", row::named(store.find("branches", row::integer(w, "branch_id")))},
             {"shares", shares}};
-}
-
-// The open shift of today, booked in the same shift as the register's sales of the day.
-Json sessionJson(const Store& store, SalesBook& sales, const Json& r) {
-    if (row::value(r, "open") != true)
-        return nullptr;
-    const QDate today = businessDay(QDateTime::currentDateTimeUtc());
-    const QDateTime opened =
-        std::min(businessMoment(today, QTime(8, 0)), QDateTime::currentDateTimeUtc().addSecs(-60));
-    const Json* branch = store.find("branches", row::integer(r, "branch_id"));
-    return {{"id", sales.shiftOf(row::id(r), today)},
-            {"status", "OPEN"},
-            {"branch", row::named(branch)},
-            {"register", row::named(&r)},
-            {"opening_amount", row::text(r, "opening_amount", "0.00")},
-            {"opened_at", opened.toString(Qt::ISODateWithMs).toStdString()},
-            {"opened_by", displayNameOf(store, row::text(r, "opened_by"))}};
-}
-
-Json registerJson(const Store& store, SalesBook& sales, const Json& r) {
-    const Json close = row::value(r, "last_close");
-    return {{"id", row::id(r)},
-            {"name", row::text(r, "name")},
-            {"branch", row::named(store.find("branches", row::integer(r, "branch_id")))},
-            {"session", sessionJson(store, sales, r)},
-            {"last_close",
-             close.is_object()
-                 ? Json{{"amount", row::value(close, "amount")},
-                        {"closed_by", displayNameOf(store, row::text(close, "closed_by"))}}
-                 : Json()}};
 }
 
 // A picture of the server's own is named by its path; the answer gives the whole address.
@@ -237,8 +199,7 @@ Reply productPicture(const Store& store, const QString& name) {
 
 } // namespace
 
-void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
-                  SalesBook& sales) {
+void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products) {
     server.add("GET", "/branches/select-data", [&store](const Request&, const Caller& caller) {
         return listOf(store, caller, "branches", [](const Json& b) -> Json {
             return {{"id", row::id(b)},
@@ -274,11 +235,6 @@ void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& 
                                {"is_walk_in", row::value(c, "is_walk_in") == true}};
                    });
                });
-
-    server.add("GET", "/cash/registers", [&store, &sales](const Request&, const Caller& caller) {
-        return listOf(store, caller, "cash_registers",
-                      [&](const Json& r) { return registerJson(store, sales, r); });
-    });
 
     server.add("GET", "/products",
                [&store, &products, &server](const Request& request, const Caller& caller) {

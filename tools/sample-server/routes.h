@@ -1,5 +1,6 @@
 #pragma once
 
+class CashBook;
 class ProductIndex;
 class QrBank;
 class SalesBook;
@@ -12,12 +13,12 @@ void addAuthRoutes(SampleServer& server, const Store& store, Tokens& tokens);
 void addCustomerRoutes(SampleServer& server, Store& store);
 void addMeRoutes(SampleServer& server, Store& store);
 void addCartRoutes(SampleServer& server);
+void addCashRoutes(SampleServer& server, CashBook& cash);
 void addOfflineQrRoutes(SampleServer& server, const Store& store);
 void addPosOrderRoutes(SampleServer& server, Store& store, ProductIndex& products);
 void addOnlineOrderRoutes(SampleServer& server, Store& store, SalesBook& sales);
 void addProductSelectRoutes(SampleServer& server, const Store& store, const ProductIndex& products);
-void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
-                  SalesBook& sales);
+void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products);
 void addQrRoutes(SampleServer& server, QrBank& bank);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,

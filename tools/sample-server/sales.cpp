@@ -70,6 +70,13 @@ Reply SalesBook::post(const Json& body, const Caller& caller, const Json& qrPaym
         return *refusal; // nothing was booked, so the same key may try again
     Json& sale = std::get<Json>(built);
     sale["qr_charge"] = qrPayment;
+    // Without an open shift the sale is still booked: it may have been taken offline earlier.
+    if (const long long reg = row::id(row::value(sale, "cash_register")); reg > 0) {
+        const std::optional<long long> shift =
+            _openShift ? _openShift(reg) : shiftOf(reg, businessDay(now));
+        if (shift)
+            sale["cash_session"] = {{"id", *shift}};
+    }
     const long long warehouseId = row::id(row::value(sale, "warehouse"));
     // build() already checked the stock, so this cannot refuse.
     const auto taken = stockTaken(sale["items"], caller.organizationId(), warehouseId);
@@ -234,9 +241,6 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
     long long lineId = id * 100;
     for (auto& line : lines)
         line["id"] = ++lineId;
-    Json shift;
-    if (reg && booked)
-        shift = {{"id", shiftOf(row::id(*reg), businessDay(at))}};
     return Json{
         {"id", id},
         {"code", codeText},
@@ -266,7 +270,7 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         {"items", lines},
         {"qr_charge", nullptr},
         {"payment_parts", parts},
-        {"cash_session", shift},
+        {"cash_session", nullptr},
         {"payment_corrections", Json::array()},
     };
 } catch (const Refused& refused) {
@@ -293,11 +297,22 @@ QDateTime businessMoment(QDate day, QTime time) {
 Json SalesBook::current(const Booked& booked) const {
     Json sale = booked.sale;
     Json& shift = sale["cash_session"];
-    if (shift.is_object())
-        shift["status"] =
-            businessDay(booked.issuedAt) == businessDay(QDateTime::currentDateTimeUtc()) ? "OPEN"
-                                                                                         : "CLOSED";
+    if (!shift.is_object())
+        return sale;
+    const bool open =
+        _isOpen ? _isOpen(row::id(row::value(sale, "cash_register")), row::id(shift))
+                : businessDay(booked.issuedAt) == businessDay(QDateTime::currentDateTimeUtc());
+    shift["status"] = open ? "OPEN" : "CLOSED";
     return sale;
+}
+
+std::vector<const Json*> SalesBook::inShift(long long organizationId, long long shiftId) const {
+    std::vector<const Json*> out;
+    for (const Booked& booked : _sales)
+        if (booked.organizationId == organizationId &&
+            row::id(row::value(booked.sale, "cash_session")) == shiftId)
+            out.push_back(&booked.sale);
+    return out;
 }
 
 Json SalesBook::page(const Caller& caller, const SalesQuery& query) const {
@@ -391,22 +406,16 @@ Json SalesBook::saved() const {
                 {{"organization_id", booked.organizationId},
                  {"issued_at", booked.issuedAt.toString(Qt::ISODateWithMs).toStdString()},
                  {"sale", booked.sale}});
-    Json answers = Json::array();
-    for (const auto& [slot, reply] : _answers)
-        answers.push_back({{"organization_id", slot.first},
-                           {"idempotency_key", slot.second},
-                           {"status", reply.status},
-                           {"body", reply.body ? *reply.body : Json()}});
     Json amended = Json::array();
     for (const auto& [id, kept] : _amendments) {
         Json entry = kept;
         entry["id"] = id;
         amended.push_back(std::move(entry));
     }
-    return {{"posted", posted}, {"answers", answers}, {"amended", amended}};
+    return {{"posted", posted}, {"answers", savedAnswers(_answers)}, {"amended", amended}};
 }
 
-void SalesBook::restore(const Json& saved) {
+void SalesBook::restore(const Json& saved, const KeptShifts& kept) {
     const auto list = [&saved](const char* key) -> const Json& {
         if (!saved.is_object() || !saved.contains(key) || !saved[key].is_array())
             throw std::runtime_error(std::string("sales: no \"") + key + "\" list");
@@ -427,22 +436,14 @@ void SalesBook::restore(const Json& saved) {
         _takenCodes.insert({orgId, code.captured(1).toLongLong()});
         const long long shift = row::id(row::value(sale, "cash_session"));
         const long long reg = row::id(row::value(sale, "cash_register"));
-        if (shift > 0 && reg > 0) {
+        // A shift the cash book opened is no day's made-up shift.
+        if (shift > 0 && reg > 0 && !kept.ids.count(shift))
             _shifts.emplace(std::pair{reg, businessDay(at.toUTC())}, shift);
+        if (shift > 0)
             _takenShifts.insert(shift);
-        }
         sales.push_back({orgId, at.toUTC(), true, sale});
     }
-    std::map<std::pair<long long, std::string>, Reply> answers;
-    for (const Json& entry : list("answers")) {
-        const long long orgId = row::integer(entry, "organization_id");
-        const std::string key = row::text(entry, "idempotency_key");
-        const long long status = row::integer(entry, "status");
-        const Json body = row::value(entry, "body");
-        if (orgId <= 0 || key.empty() || status < 200 || status > 299 || !body.is_object())
-            throw std::runtime_error("sales: a kept answer is not complete");
-        answers[{orgId, key}] = Reply::json(int(status), body);
-    }
+    KeptAnswers answers = restoredAnswers(list("answers"), "sales");
     // A state saved before made-up sales could change has none.
     std::map<long long, Json> amendments;
     if (saved.contains("amended"))

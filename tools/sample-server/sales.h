@@ -29,6 +29,13 @@ QDate businessDay(const QDateTime& moment);
 // That clock time of a business day, in UTC.
 QDateTime businessMoment(QDate day, QTime time);
 
+// Shifts that the cash book kept from an earlier run: ids no new shift may take, and the
+// made-up shifts it holds records of, by (register, business day), which the history keeps.
+struct KeptShifts {
+    std::set<long long> ids;
+    std::map<std::pair<long long, QDate>, long long> madeUp;
+};
+
 // What a list of sales asks for; empty texts and no dates filter nothing.
 struct SalesQuery {
     long long page = 1;
@@ -49,7 +56,7 @@ public:
     // Takes the posted sales of an earlier run (saved(), or null for none), then makes up each
     // company's history up to this moment around their ids, receipt codes and shifts
     // (sales_history.cpp). Throws std::runtime_error when `saved` is not in that shape.
-    explicit SalesBook(Store& store, const Json& saved = nullptr);
+    explicit SalesBook(Store& store, const Json& saved = nullptr, const KeptShifts& kept = {});
 
     // `qrPayment`, the bank's payment of a QR charge, is the sale's "qr_charge".
     Reply post(const Json& body, const Caller& caller, const Json& qrPayment = nullptr);
@@ -68,8 +75,20 @@ public:
     Reply correctMethod(const Caller& caller, long long id, const Json& body);
     // The sales that clients posted, newest first.
     std::vector<const Json*> booked(const Caller& caller) const;
-    // The shift of a register on a business day, the one its sales of that day are booked in.
+    // The made-up shift of a register on a business day, the one its made-up sales of that day
+    // are booked in.
     long long shiftOf(long long registerId, QDate day);
+    // A shift id that no shift holds.
+    long long freshShift();
+    // The company's sales booked in that shift, in the order they were taken.
+    std::vector<const Json*> inShift(long long organizationId, long long shiftId) const;
+    // How posted sales find their register's open shift, and whether a shift is still open; without
+    // them a register's shift is open on the day it was taken.
+    void setShiftHooks(std::function<std::optional<long long>(long long registerId)> openShift,
+                       std::function<bool(long long registerId, long long shiftId)> isOpen) {
+        _openShift = std::move(openShift);
+        _isOpen = std::move(isOpen);
+    }
 
     // Called after every sale that is booked, once its stock is lowered.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
@@ -85,7 +104,7 @@ private:
         Json sale;
     };
 
-    void restore(const Json& saved);
+    void restore(const Json& saved, const KeptShifts& kept);
     // The company's sale with that id, or null.
     Booked* find(const Caller& caller, long long id);
     // After a change to a sale: a made-up one, which the next run makes again, keeps its
@@ -97,11 +116,10 @@ private:
     // The next sale id, receipt number of a company and shift id that no restored sale holds.
     long long freshId();
     long long freshCode(long long organizationId);
-    long long freshShift();
 
     // Who may post a sale at all, or why not.
     std::optional<Reply> refusalFor(const Json& body, const Caller& caller) const;
-    // The priced sale issued at that moment, or why it is refused; unnumbered and in no shift
+    // The priced sale issued at that moment, or why it is refused; in no shift, and unnumbered
     // unless it is booked.
     // The made-up history is not held to today's stock, so that it stays the same sales
     // whatever the stock became.
@@ -114,7 +132,7 @@ private:
     // Adds `sign` times each quantity to the products' stock in the warehouse, saving nothing.
     void moveStock(const std::map<long long, std::int64_t>& quantities, long long warehouseId,
                    int sign);
-    // The sale as it reads now: its shift is open only on the day it was taken.
+    // The sale as it reads now, with its shift open or closed.
     Json current(const Booked& booked) const;
     // The company's made-up sales until `now`, oldest first (sales_history.cpp).
     void makeHistory(const Json& organization, const QDateTime& now);
@@ -128,8 +146,10 @@ private:
     std::set<std::pair<long long, long long>> _takenCodes;    // (company, receipt number)
     std::set<long long> _takenShifts;
     std::vector<Booked> _sales;
-    std::map<std::pair<long long, std::string>, Reply> _answers; // (company, key) → first answer
+    KeptAnswers _answers;
     // Made-up sale id → {"organization_id", "code", "total", "values"}: the keys changed.
     std::map<long long, Json> _amendments;
     std::function<void()> _onChange;
+    std::function<std::optional<long long>(long long)> _openShift;
+    std::function<bool(long long, long long)> _isOpen;
 };

@@ -324,9 +324,14 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
 
 } // namespace
 
-SalesBook::SalesBook(Store& store, const Json& saved) : _store(store) {
+SalesBook::SalesBook(Store& store, const Json& saved, const KeptShifts& kept) : _store(store) {
+    _takenShifts = kept.ids;
+    for (const auto& [slot, id] : kept.madeUp) {
+        _shifts.emplace(slot, id);
+        _takenShifts.insert(id);
+    }
     if (!saved.is_null())
-        restore(saved);
+        restore(saved, kept);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Json* organization : store.rows("organizations"))
         makeHistory(*organization, now);
@@ -366,6 +371,8 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
             if (!std::holds_alternative<Json>(built))
                 continue; // the plan and the till disagree; leave the sale out
             Json& sale = std::get<Json>(built);
+            if (const long long reg = row::id(row::value(sale, "cash_register")); reg > 0)
+                sale["cash_session"] = {{"id", shiftOf(reg, businessDay(at))}};
             if (!planned->dueDate.empty())
                 sale["due_date"] = planned->dueDate;
             if (!planned->discountCode.empty())

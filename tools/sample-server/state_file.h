@@ -5,9 +5,9 @@
 #include <QString>
 
 // The file of `--state`, where the server keeps what changes while it runs (tokens, changed
-// rows, posted sales) so that a restart goes on from there. It is written whole after every
-// change through a temporary file renamed over it, so it is either the old state or the new one,
-// never a half.
+// rows, posted sales, cash shifts) so that a restart goes on from there. It is written whole after
+// every change through a temporary file renamed over it, so it is either the old state or the new
+// one, never a half.
 class StateFile {
 public:
     explicit StateFile(QString path) : _path(std::move(path)) {}
@@ -22,7 +22,7 @@ public:
     // Says on standard error that the saved state cannot be used and why.
     void startsFresh(const std::string& why) const;
 
-    // The shape of the file: {"version": 1, "tokens": …, "store": …, "sales": …}.
+    // The shape of the file: {"version": 1, "tokens": …, "store": …, "sales": …, "cash": …}.
     static constexpr int version = 1;
 
 private:

@@ -1,6 +1,7 @@
 #include "routes.h"
 
 #include "amounts.h"
+#include "cash_book.h"
 #include "server.h"
 #include "store.h"
 
@@ -8,20 +9,13 @@
 
 namespace {
 
-// What may still be charged to the worker: the limit less what the worker owes, never below 0.
-std::string availableOf(const Json& worker) {
-    const auto limit = amounts::parse(row::text(worker, "debt_limit", "0"), amounts::moneyScale);
-    const auto owed = amounts::parse(row::text(worker, "owed", "0"), amounts::moneyScale);
-    return amounts::money(std::max<std::int64_t>(limit.value_or(0) - owed.value_or(0), 0));
-}
-
 Json optionJson(const Json& worker, const Caller& caller) {
     const Json user = row::value(worker, "user_id");
     return {{"id", row::id(worker)},
             {"name", row::text(worker, "name")},
             {"position", row::value(worker, "position")},
             {"branch_id", row::value(worker, "branch_id")},
-            {"available", availableOf(worker)},
+            {"available", amounts::money(availableOf(worker))},
             {"is_me", caller.user && user.is_number_integer() &&
                           user.get<long long>() == row::id(*caller.user)}};
 }

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "http.h"
+#include "sales.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct Caller;
+class Store;
+
+// What may still be charged to the worker: the limit less what the worker owes, never below 0.
+std::int64_t availableOf(const Json& worker);
+
+// The registers' shifts: at most one open per register, and those it closed. A register the
+// book holds nothing for shows the data's state: when "open", the made-up shift of today, in
+// which its made-up sales of today are booked. Once a shift of a register is opened, moved or
+// closed here, the book's records rule for it.
+class CashBook {
+public:
+    // Takes the records of an earlier run (saved(), or null for none); throws
+    // std::runtime_error when `saved` is not in that shape.
+    explicit CashBook(Store& store, const Json& saved = nullptr);
+
+    // The shifts of an earlier run, which the sales must know before they make up history.
+    KeptShifts kept() const;
+    // Posted sales go to the open shift of their register, and read it open while it is.
+    void attach(SalesBook& sales);
+
+    // Every register of the caller's company with its open shift and last close.
+    Reply registers(const Caller& caller);
+    // The company's shift with that id, open or closed, with its figures.
+    Reply shift(const Caller& caller, long long id);
+    Reply open(const Caller& caller, const Json& body);
+    Reply move(const Caller& caller, const Json& body);
+    Reply close(const Caller& caller, const Json& body);
+    // A supervisor's advance to a worker, from the drawer or from outside it.
+    Reply advance(const Caller& caller, long long workerId, const Json& body);
+
+    // The id of the register's open shift, none when it is closed.
+    std::optional<long long> openShiftOf(long long registerId);
+    // A customer's debt paid in cash at the register, counted in its open shift; false when the
+    // register has none.
+    bool recordDebtPayment(long long registerId, std::int64_t amount, const std::string& by,
+                           const QDateTime& at);
+
+    // Called after every change.
+    void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }
+    // The shifts, the debt payments, the answers kept for advances' idempotency keys and the last
+    // movement id, for the state file.
+    Json saved() const;
+
+private:
+    // The register's record that is open, else none.
+    Json* openRecordOf(long long registerId);
+    // The register's open shift, made a record of the book when it was the data's.
+    Json* takeOpen(long long registerId);
+    // The data's open shift of today, for a register the book holds nothing for; null otherwise.
+    Json seeded(const Json& cashRegister);
+    bool holds(long long registerId) const;
+    // The shift as the routes answer it, figures included.
+    Json shiftJson(const Json& record) const;
+    // The register named by the body, if it has an open shift; else the refusal.
+    std::variant<long long, Reply> withOpenShift(const Caller& caller, const Json& body);
+    // The company's register named by the body, or the refusal.
+    std::variant<const Json*, Reply> registerIn(const Caller& caller, const Json& body,
+                                                bool books) const;
+    Json movement(const std::string& type, std::int64_t amount, const std::string& reason,
+                  const std::string& by);
+    void changed();
+
+    Store& _store;
+    QDateTime _startedAt;
+    SalesBook* _sales = nullptr;
+    std::vector<Json> _shifts; // in the order they were opened
+    std::vector<Json> _debtPayments;
+    KeptAnswers _answers;
+    long long _lastMovement = 0;
+    std::function<void()> _onChange;
+};
