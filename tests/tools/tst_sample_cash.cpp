@@ -2,6 +2,7 @@
 // of its sales, pays worker advances from the drawer and is closed with a counted amount; all of
 // it outlives a restart.
 #include "core/json/json_value.h"
+#include "core/money.h"
 #include "support/await_task.h"
 #include "support/json_text.h"
 #include "support/raw_request.h"
@@ -23,33 +24,17 @@
 
 namespace {
 
+using support::cents;
+using support::dump;
+using support::idText;
+using support::text;
+
 using Reply = support::RawReply;
 
 // Caja 2 of the shop, closed in the demo data and without made-up sales.
 constexpr int spareRegister = 4;
 // Caja 1, open in the data with the made-up sales of today.
 constexpr int madeUpRegister = 1;
-
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
-
-QString idText(const json::Value& value) {
-    return QString::number(value.value("id", qint64(0)));
-}
-
-// "45.50" in cents; -1 for no amount.
-qint64 cents(const json::Value& amount) {
-    return amount.is_string()
-               ? qRound64(QString::fromStdString(amount.get<std::string>()).toDouble() * 100)
-               : -1;
-}
 
 std::string freshKey() {
     return QUuid::createUuid().toString(QUuid::Id128).toStdString();
@@ -471,7 +456,8 @@ private slots:
         const QString path = "/workers/" + QString::number(worker) + "/advances";
 
         const json::Value given = answer("POST", path, body, "supervisor", 201);
-        const qint64 paid = cents(json::Value(amount.toStdString()));
+        const qint64 paid =
+            cents(json::Value(money::toDecimal(amount.toStdString()).toFixed(2).toStdString()));
         QCOMPARE(cents(given["amount"]), paid);
         QCOMPARE(given["worker"].value("id", 0), worker);
         QCOMPARE(cents(given["available"]), left - paid);

@@ -3,6 +3,7 @@
 #include "models/product.h"
 #include "platform/picture_loader.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/plain_text.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
@@ -27,21 +28,14 @@
 
 namespace {
 
+using support::dump;
+using support::text;
+
 using Reply = support::RawReply;
 
 // The demo shop's catalog: the data files' products and the made-up ones.
 constexpr int retailProducts = 5026;
 constexpr qint64 firstMadeUpId = 1001;
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
-
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
 
 bool validEan13(const std::string& code) {
     if (code.size() != 13 || !std::all_of(code.begin(), code.end(), ::isdigit))

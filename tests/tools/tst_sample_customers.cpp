@@ -17,11 +17,9 @@
 
 namespace {
 
-using Reply = support::RawReply;
+using support::dump;
 
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
+using Reply = support::RawReply;
 
 QStringList namesIn(const json::Value& list) {
     QStringList names;

@@ -3,6 +3,7 @@
 #include "core/json/json_value.h"
 #include "features/pos/offline_qr_dialog.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/picture_files.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-std::string text(const json::Value& value, const char* key) {
-    const auto found = value.find(key);
-    return found != value.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+using support::text;
 
 } // namespace
 

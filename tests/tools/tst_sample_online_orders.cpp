@@ -21,17 +21,10 @@
 
 namespace {
 
+using support::dump;
+using support::text;
+
 using Reply = support::RawReply;
-
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
 
 // A page's orders without their times, which count from the server's start.
 QString timeless(json::Value page) {

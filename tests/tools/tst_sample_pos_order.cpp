@@ -3,6 +3,7 @@
 // across a restart; a seller, a foreign product or a repeated one is refused.
 #include "core/json/json_value.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
 #include "support/test_main.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-std::string text(const json::Value& value, const char* key) {
-    const auto found = value.find(key);
-    return found != value.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+using support::text;
 
 } // namespace
 

@@ -22,12 +22,9 @@
 
 namespace {
 
-using Reply = support::RawReply;
+using support::text;
 
-std::string text(const json::Value& value, const char* key) {
-    const auto found = value.find(key);
-    return found != value.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+using Reply = support::RawReply;
 
 // One coffee from the shop's counter, as checkout sends a bank-QR sale: no key, term or method.
 json::Value qrSale(int quantity = 1) {

@@ -22,31 +22,15 @@
 
 namespace {
 
+using support::cents;
+using support::dump;
+using support::idText;
+using support::text;
+
 using Reply = support::RawReply;
-
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
-
-QString idText(const json::Value& sale) {
-    return QString::number(sale.value("id", qint64(0)));
-}
 
 QDate businessToday() {
     return QDateTime::currentDateTimeUtc().toOffsetFromUtc(-4 * 3600).date();
-}
-
-// "45.50" in cents.
-qint64 cents(const json::Value& amount) {
-    return amount.is_string()
-               ? qRound64(QString::fromStdString(amount.get<std::string>()).toDouble() * 100)
-               : -1;
 }
 
 // A cash sale at the seller's own counter, with its open register; `patch` changes it.

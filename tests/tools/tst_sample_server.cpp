@@ -1,5 +1,6 @@
 #include "core/json/json_value.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/test_main.h"
 
 #include "support/sample_server_process.h"
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace {
+
+using support::cents;
+using support::dump;
+using support::text;
 
 using Reply = support::RawReply;
 using Headers = support::RawHeaders;
@@ -51,12 +56,6 @@ QStringList keysOf(const json::Value& object) {
     return keys;
 }
 
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
-
 // Every demo password is the user name followed by "123".
 QByteArray passwordOf(const QByteArray& username) {
     return username + "123";
@@ -77,10 +76,6 @@ json::Value validSale(const QByteArray& username) {
 }
 
 // JSON text, so that a failed comparison shows both values.
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
-
 json::Value nullOr(int value) {
     return value ? json::Value(value) : json::Value();
 }
@@ -97,14 +92,6 @@ QDate businessDay(const json::Value& sale) {
 
 QDate businessToday() {
     return QDateTime::currentDateTimeUtc().toOffsetFromUtc(-4 * 3600).date();
-}
-
-// "45.50" in cents; -1 for anything but a two-place amount.
-qint64 cents(const json::Value& amount) {
-    static const QRegularExpression shape(QStringLiteral("^-?\\d+\\.\\d\\d$"));
-    const QString value =
-        amount.is_string() ? QString::fromStdString(amount.get<std::string>()) : QString();
-    return shape.match(value).hasMatch() ? qRound64(value.toDouble() * 100) : -1;
 }
 
 QList<qint64> idsOf(const std::vector<json::Value>& sales) {

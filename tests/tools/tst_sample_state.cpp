@@ -2,6 +2,7 @@
 // a file it cannot use leaves it starting fresh.
 #include "core/json/json_value.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/test_main.h"
 
 #include "support/sample_server_process.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+using support::dump;
+using support::text;
+
 using Reply = support::RawReply;
 using Headers = support::RawHeaders;
 
@@ -38,16 +42,6 @@ QCoro::Task<Reply> send(QNetworkAccessManager* manager, QString method, QUrl url
 
 Headers bearer(const std::string& token) {
     return {{"Authorization", "Bearer " + QByteArray::fromStdString(token)}};
-}
-
-std::string text(const json::Value& value, const char* key) {
-    return value.is_object() && value.contains(key) && value[key].is_string()
-               ? value[key].get<std::string>()
-               : std::string();
-}
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
 }
 
 // A cash sale of one product at the seller's own branch, that the server accepts.

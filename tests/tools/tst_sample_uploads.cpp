@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "core/json/json_value.h"
 #include "support/await_task.h"
+#include "support/json_text.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
 #include "support/test_main.h"
@@ -22,10 +23,7 @@
 
 namespace {
 
-std::string text(const json::Value& value, const char* key) {
-    const auto found = value.find(key);
-    return found != value.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+using support::text;
 
 QByteArray pngOf(QColor color) {
     QImage image(40, 30, QImage::Format_RGB32);

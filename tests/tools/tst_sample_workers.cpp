@@ -15,8 +15,7 @@ class TestSampleWorkers : public QObject, public support::SampleWorld {
         // Held while asked: the list is let go when nobody watches it.
         const state::Subscription held = container->listen(
             advance_dialog::workerOptionsProvider,
-            std::function<void(const state::AsyncValue<QList<WorkerOption>>&)>(
-                [](const auto&) {}));
+            std::function<void(const state::AsyncValue<QList<WorkerOption>>&)>([](const auto&) {}));
         auto settled = container->settled(advance_dialog::workerOptionsProvider);
         const auto options = support::awaitOrFail(std::move(settled), __FILE__, __LINE__);
         for (const WorkerOption& option : options.value_or(QList<WorkerOption>{}))

@@ -45,6 +45,8 @@ using support::Answer;
 
 namespace {
 
+using support::dump;
+
 // Caja 1 of Centro, closed; its last close was counted by Ana.
 json::Value closedRegister(int id = 1, const QString& name = QStringLiteral("Caja 1")) {
     json::Value r = support::parse(
@@ -86,10 +88,6 @@ json::Value list(std::initializer_list<json::Value> items) {
     for (const json::Value& item : items)
         a.push_back(item);
     return a;
-}
-
-QString dump(const json::Value& value) {
-    return QString::fromStdString(value.dump());
 }
 
 CashRegisterState registerOf(const json::Value& value) {

@@ -13,6 +13,7 @@
 #include "style/theme/app_theme.h"
 #include "style/theme/theme.h"
 #include "style/typography.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/thin_progress_bar.h"
 #include "widgets/glass/glass_close_button.h"
@@ -51,11 +52,7 @@ LabeledField* labelled(const QString& label, QWidget* child, bool required = fal
 // Puts `fresh` where `old` stood, or at the end of the layout when nothing stood there.
 void swapIn(QBoxLayout* layout, QWidget* old, QWidget* fresh) {
     if (old) {
-        // The layout hands back the old widget's item, which is ours to free.
-        delete layout->replaceWidget(old, fresh);
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
+        layout_swap::replace(layout, old, fresh);
     } else {
         layout->addWidget(fresh);
     }

@@ -32,7 +32,7 @@ CashScreen::CashScreen(state::Container& container, QWidget* parent)
                                  _viewCode, [this](const QString& code) { setViewCode(code); });
     _chips->setObjectName(QStringLiteral("cashViews"));
     // As wide as the page's readable column under it.
-    _chips->setMaximumWidth(int(layout::readableMaxWidth) - 32);
+    _chips->setMaximumWidth(int(layout::readableMaxWidth));
     auto* chipRow = new QHBoxLayout;
     chipRow->setContentsMargins(16, 0, 16, 0);
     chipRow->addWidget(_chips);

@@ -6,6 +6,7 @@
 #include "style/icons.h"
 #include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/glass/glass_icon_button.h"
 #include "widgets/inputs/app_button.h"
@@ -37,14 +38,6 @@ QStringList freeMethods(const QStringList& methods, const PartsMap& parts) {
 }
 
 // A control may be the one whose press changed the parts: it goes once its handler returns.
-void discard(QWidget* widget) {
-    if (!widget)
-        return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-
 } // namespace
 
 detail::MixedParts* makeMixedParts(QStringList methods, QString currency, QWidget* changeLine,
@@ -197,9 +190,9 @@ void MixedParts::showRows(const CartState& cart) {
     while (_rows.size() > size_t(entries.size())) {
         Row& row = _rows.back();
         _rowsBox->removeItem(row.line);
-        discard(row.method);
-        discard(row.amount);
-        discard(row.remove);
+        layout_swap::discard(row.method);
+        layout_swap::discard(row.amount);
+        layout_swap::discard(row.remove);
         delete row.line;
         _rows.pop_back();
         _rowOptions.pop_back();
@@ -235,9 +228,7 @@ void MixedParts::showRows(const CartState& cart) {
             SelectField<QString>* select = selectFor(i, entry.method, options);
             const bool hadFocus = row.method && row.method->hasFocus();
             if (row.method) {
-                // The layout hands back the old widget's item, which is ours to free.
-                delete row.line->replaceWidget(row.method, select);
-                discard(row.method);
+                layout_swap::replace(row.line, row.method, select);
             } else {
                 row.line->insertWidget(0, select);
             }
@@ -264,7 +255,7 @@ void MixedParts::showRows(const CartState& cart) {
             row.remove->show();
         } else if (!removable && row.remove) {
             row.line->removeWidget(row.remove);
-            discard(row.remove);
+            layout_swap::discard(row.remove);
             row.remove = nullptr;
         }
     }

@@ -20,6 +20,7 @@
 #include "services/session/session_providers.h"
 #include "style/icons.h"
 #include "style/typography.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/open_link.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/inputs/app_button.h"
@@ -578,10 +579,7 @@ void OnlineOrdersScreen::_setCounts(const Counts& counts) {
     // The chips take their labels when made: new labels, new chips, with the focus kept.
     const bool focused = _chips->isAncestorOf(QApplication::focusWidget());
     ChoiceChips<QString>* fresh = _makeChips();
-    // The layout hands back the old widget's item, which is ours to free.
-    delete _chipsSlot->replaceWidget(_chips, fresh);
-    _chips->hide();
-    _chips->deleteLater();
+    layout_swap::replace(_chipsSlot, _chips, fresh);
     _chips = fresh;
     if (focused)
         if (QAbstractButton* button = _chips->segmentButton(int(trays().indexOf(_tray))))

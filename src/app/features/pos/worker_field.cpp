@@ -4,6 +4,7 @@
 #include "services/pos/cart.h"
 #include "services/pos/cart_controller.h"
 #include "style/typography.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/thin_progress_bar.h"
 #include "widgets/inputs/labeled_field.h"
@@ -126,11 +127,7 @@ void WorkerField::render(const View& view) {
         select->setAccessibleName(QStringLiteral("Trabajador"));
         const bool hadFocus = _select && _select->hasFocus();
         if (_select) {
-            // The layout hands back the old widget's item, which is ours to free.
-            delete _column->replaceWidget(_select, select);
-            _select->hide();
-            _select->setParent(nullptr);
-            _select->deleteLater();
+            layout_swap::replace(_column, _select, select);
         } else {
             _column->insertWidget(1, select);
         }

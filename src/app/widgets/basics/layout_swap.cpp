@@ -1,0 +1,21 @@
+#include "widgets/basics/layout_swap.h"
+
+#include <QLayout>
+#include <QWidget>
+
+namespace layout_swap {
+
+void replace(QLayout* layout, QWidget* old, QWidget* fresh) {
+    delete layout->replaceWidget(old, fresh);
+    discard(old);
+}
+
+void discard(QWidget* widget) {
+    if (!widget)
+        return;
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+} // namespace layout_swap
