@@ -312,6 +312,7 @@ private slots:
         QCOMPARE(current->chipRow()->isVisibleTo(current), chips);
         if (count == 0) {
             QVERIFY(current->emptyState());
+            QVERIFY(support::saveShot(world->window(), QStringLiteral("cash_no_registers.png")));
             QVERIFY(current->emptyState()->findChild<TextBlock*>());
             QCOMPARE(current->emptyState()->findChild<TextBlock*>()->text(),
                      QStringLiteral("Esta empresa todavía no tiene cajas."));
@@ -570,6 +571,7 @@ private slots:
         // Qt itself sends a request again once when a kept connection drops.
         const int posted = world->server.count("POST", "/cash/movements");
         QTRY_VERIFY(current->unansweredStrip()->isVisibleTo(current));
+        QVERIFY(support::saveShot(world->window(), QStringLiteral("cash_unanswered.png")));
         for (AppButton* button :
              {current->openShift()->inButton(), current->openShift()->outButton(),
               current->openShift()->closeButton()})
