@@ -125,6 +125,9 @@ QString saleDetailPattern() {
 QString customerAccount(qint64 id) {
     return record(customers(), id);
 }
+QString customerAccountPattern() {
+    return customers() + QStringLiteral("/:id");
+}
 QString cashReport(qint64 id) {
     return record(cash(), id);
 }

@@ -49,6 +49,7 @@ QString saleDetail(qint64 id);
 // The route of every sale's page, "/dashboard/ventas/:id".
 QString saleDetailPattern();
 QString customerAccount(qint64 id);
+QString customerAccountPattern();
 QString cashReport(qint64 id);
 QString worker(qint64 id);
 

@@ -391,7 +391,7 @@ private slots:
         QFETCH(QStringList, sales);
         QFETCH(bool, debtRow);
         ShiftSections sections;
-        sections.show(CashSession::fromJson(shiftJson(changes)), QStringLiteral("BOB"));
+        sections.present(CashSession::fromJson(shiftJson(changes)), QStringLiteral("BOB"));
         auto* card = sections.findChild<QWidget*>(QStringLiteral("shiftSalesCard"));
         QCOMPARE(rowTexts(card), sales);
         if (sales.isEmpty())

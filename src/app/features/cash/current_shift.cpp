@@ -200,7 +200,7 @@ void CurrentShift::renderBody() {
     // The shift's own answer while it is that shift's; until then the list's copy.
     const CashSession& shift =
         _loaded && _loaded->id() == chosen.session()->id() ? *_loaded : *chosen.session();
-    open->show(shift, _view.currency, _view.canAdvance);
+    open->present(shift, _view.currency, _view.canAdvance);
     open->setBookingEnabled(!_unsure);
 }
 

@@ -68,13 +68,13 @@ OpenShift::OpenShift(Actions actions, QWidget* parent) : QWidget(parent) {
     column->addWidget(_report);
 }
 
-void OpenShift::show(const CashSession& shift, const QString& currency, bool canAdvance) {
+void OpenShift::present(const CashSession& shift, const QString& currency, bool canAdvance) {
     _advance->setVisible(canAdvance);
     _shift = shift;
     _tile->valueBlock()->setText(money::formatMoney(shift.expected(), currency));
     _tile->captionBlock()->setText(QStringLiteral("Abierta por ") + shift.openedBy() +
                                    QStringLiteral(" · ") + dates::formatDateTime(shift.openedAt()));
-    _sections->show(shift, currency);
+    _sections->present(shift, currency);
 }
 
 void OpenShift::setBookingEnabled(bool enabled) {

@@ -28,7 +28,7 @@ public:
 
     explicit OpenShift(Actions actions, QWidget* parent = nullptr);
 
-    void show(const CashSession& shift, const QString& currency, bool canAdvance);
+    void present(const CashSession& shift, const QString& currency, bool canAdvance);
     // While a booking's outcome is unknown nothing more is booked.
     void setBookingEnabled(bool enabled);
 

@@ -87,7 +87,7 @@ ShiftSections::ShiftSections(QWidget* parent) : QWidget(parent) {
     _column->setSpacing(sectionGap);
 }
 
-void ShiftSections::show(const CashSession& shift, const QString& currency) {
+void ShiftSections::present(const CashSession& shift, const QString& currency) {
     if (_shift == shift && _currency == currency)
         return;
     _shift = shift;

@@ -17,7 +17,7 @@ class ShiftSections : public QWidget {
 public:
     explicit ShiftSections(QWidget* parent = nullptr);
 
-    void show(const CashSession& shift, const QString& currency);
+    void present(const CashSession& shift, const QString& currency);
     const std::optional<CashSession>& shift() const { return _shift; }
 
 private:

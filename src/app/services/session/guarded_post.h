@@ -16,4 +16,7 @@ namespace session {
 QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QString path,
                                              std::optional<json::Value> body = std::nullopt);
 
+// DELETE the same way; the answer's body, null when there was none.
+QCoro::Task<Result<json::Value>> guardedDelete(state::Container& container, QString path);
+
 } // namespace session

@@ -248,14 +248,30 @@ void ItemRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                    QFontMetricsF(subtitle).horizontalAdvance(look.subtitle));
         textWidth = std::min({qCeil(natural), int(card.width() * row::titleShare),
                               qMax(0, right - left - row::valueGap)});
-        const QFont value = itemFont(ItemText::value);
-        const qreal valueStep = lineSpacing(value);
         const int valueLeft = left + textWidth + row::valueGap;
-        const int valueHeight = boxHeight(valueStep);
-        drawLine(
-            *painter, value, muted,
-            QRectF(valueLeft, centredTop(top, inner, valueHeight), right - valueLeft, valueHeight),
-            valueStep, look.value, Qt::AlignRight);
+        if (look.valueLabel.isEmpty()) {
+            const QFont value = itemFont(ItemText::value);
+            const qreal valueStep = lineSpacing(value);
+            const int valueHeight = boxHeight(valueStep);
+            drawLine(*painter, value, muted,
+                     QRectF(valueLeft, centredTop(top, inner, valueHeight), right - valueLeft,
+                            valueHeight),
+                     valueStep, look.value, Qt::AlignRight);
+        } else {
+            const QFont label = itemFont(ItemText::caption);
+            const QFont value = itemFont(ItemText::price);
+            const qreal labelStep = lineSpacing(label);
+            const qreal valueStep = lineSpacing(value);
+            const int labelHeight = boxHeight(labelStep);
+            const int valueHeight = boxHeight(valueStep);
+            const int pairTop = centredTop(top, inner, labelHeight + valueHeight);
+            drawLine(*painter, label, muted,
+                     QRectF(valueLeft, pairTop, right - valueLeft, labelHeight), labelStep,
+                     look.valueLabel, Qt::AlignRight);
+            drawLine(*painter, value, look.alertValue ? t.scheme.destructive : t.scheme.foreground,
+                     QRectF(valueLeft, pairTop + labelHeight, right - valueLeft, valueHeight),
+                     valueStep, look.value, Qt::AlignRight);
+        }
     }
     const int titleHeight = boxHeight(titleStep);
     const int columnHeight =

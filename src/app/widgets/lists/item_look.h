@@ -18,6 +18,10 @@ struct ItemLook {
     QString badge{};
     Badge::Variant badgeVariant = Badge::Variant::secondary;
     bool chevron = true; // rows only
+    // Rows: a small word over the value ("Debe"), which then reads strong; in the destructive
+    // colour when an alert.
+    QString valueLabel{};
+    bool alertValue = false;
     bool destructive = false;
     // Tiles: an amount that no longer counts, struck through in the muted colour.
     bool struckValue = false;

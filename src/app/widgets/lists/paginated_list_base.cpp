@@ -133,6 +133,14 @@ void PaginatedListBase::setEmptyText(const QString& text) {
             empty->messageBlock()->setText(text);
 }
 
+void PaginatedListBase::restyle() {
+    if (!_present)
+        return;
+    const std::vector<ItemModel::Entry>& entries = _model->entries();
+    for (size_t row = 0; row < entries.size(); ++row)
+        _model->restyle(int(row), _present(entries[row].item));
+}
+
 int PaginatedListBase::itemCount() const {
     return _model->rowCount();
 }

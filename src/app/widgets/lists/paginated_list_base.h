@@ -66,6 +66,9 @@ public:
     void setKey(const QVariant& key);
     QVariant key() const { return _key; }
     void setEmptyText(const QString& text);
+    // Asks the presenter again for every item loaded, after something it reads changed; the
+    // rows whose look changed repaint, the list keeps its place.
+    void restyle();
 
     qint64 page() const { return _page; }
     qint64 pageCount() const { return _pageCount; }
