@@ -14,6 +14,8 @@
 #include "widgets/layers/notify_host.h"
 #include "widgets/layers/overlay_stack.h"
 
+#include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace fixtures {
@@ -65,6 +67,12 @@ QCoro::Task<std::optional<Company>> buildCompany(state::Ref ref, AccountWorld* w
     value["id"] = *id;
     value["name"] = nameOf(world->setup.companies, *id).toStdString();
     value["currency"] = world->setup.currency.toStdString();
+    if (!world->setup.paymentMethods.isEmpty()) {
+        json::Value methods = json::Value::array();
+        for (const QString& code : world->setup.paymentMethods)
+            methods.push_back(code.toStdString());
+        value["payment_methods"] = std::move(methods);
+    }
     if (const auto url = world->setup.offlineQrUrls.find(*id);
         url != world->setup.offlineQrUrls.end())
         value["offline_qr_url"] = url->second.toStdString();
@@ -161,6 +169,16 @@ QString AccountWorld::toast() const {
 QString AccountWorld::toastDescription() const {
     const Notice* notice = _host ? _host->current() : nullptr;
     return notice ? notice->description.value_or(QString()) : QString();
+}
+
+bool AccountWorld::closeNotice() {
+    QPushButton* accept = nullptr;
+    if (!QTest::qWaitFor([&] {
+            return (accept = _window.findChild<QPushButton*>(QStringLiteral("noticeAccept")));
+        }))
+        return false;
+    QTest::mouseClick(accept, Qt::LeftButton);
+    return QTest::qWaitFor([this] { return toast().isEmpty(); });
 }
 
 bool AccountWorld::layerOpen() const {

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -51,6 +52,8 @@ public:
         // Companies whose context cannot load, as when the server is out of reach.
         QList<qint64> unreachable;
         QString currency = QStringLiteral("BOB");
+        // The companies' "payment_methods"; empty: none sent, so the model's own list.
+        QStringList paymentMethods;
         // Companies whose data ("/organizations/current") cannot load, nothing cached either.
         QList<qint64> companiesUnreachable;
         // The companies' "offline_qr_url", by company id; read at every build of the company.
@@ -84,6 +87,8 @@ public:
     // The title of the notice on screen, empty when none.
     QString toast() const;
     QString toastDescription() const;
+    // Closes the notice on screen as its "Aceptar" does; false when none came or it stayed.
+    bool closeNotice();
     // Whether a sheet or dialog that is not closing stands over the page.
     bool layerOpen() const;
 
