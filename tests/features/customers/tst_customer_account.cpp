@@ -17,6 +17,7 @@
 #include "widgets/lists/section_card.h"
 #include "widgets/lists/stat_tile.h"
 #include "widgets/sheets/confirm_dialog.h"
+#include "widgets/sheets/more_menu_layer.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -86,8 +87,7 @@ class TestCustomerAccount : public QObject {
         world->setPage(screen);
         (void)QTest::qWaitFor([screen] {
             return screen->accountView() &&
-                   screen->accountView()->showing() ==
-                       AsyncView<CustomerAccount>::Showing::data &&
+                   screen->accountView()->showing() == AsyncView<CustomerAccount>::Showing::data &&
                    screen->accountView()->isVisible();
         });
         return screen;
@@ -176,13 +176,15 @@ private slots:
         QCOMPARE(cards[1]->findChildren<AppButton*>(QStringLiteral("collectButton")).size(), 0);
         const QStringList captions = texts(screen, QStringLiteral("paymentCaption"));
         QCOMPARE(captions.size(), 3);
-        QVERIFY(captions[0].contains(QStringLiteral(" · Efectivo · Pedro Condori\nPagó en la tienda")));
+        QVERIFY(
+            captions[0].contains(QStringLiteral(" · Efectivo · Pedro Condori\nPagó en la tienda")));
         QVERIFY(captions[1].contains(QStringLiteral(" · QR sin conexión · Lucía Flores")));
         QVERIFY(captions[2].contains(QStringLiteral(" · CRYPTO · ")));
 
         const bool supervisor = role != QLatin1String("VIEWER");
-        QCOMPARE(screen->findChildren<GlassIconButton*>(QStringLiteral("cancelPaymentButton")).size(),
-                 supervisor ? 3 : 0);
+        QCOMPARE(
+            screen->findChildren<GlassIconButton*>(QStringLiteral("cancelPaymentButton")).size(),
+            supervisor ? 3 : 0);
         QCOMPARE(screen->findChild<GlassGroupButton*>(QStringLiteral("editCustomerButton")) !=
                      nullptr,
                  supervisor);
@@ -217,7 +219,9 @@ private slots:
         QVERIFY(!screen->findChild<GlassGroupButton*>(QStringLiteral("editCustomerButton")));
         QVERIFY(!screen->findChild<GlassMoreButton*>(QStringLiteral("customerMoreButton")));
         QTRY_COMPARE(world->server.count("GET", "/receivables/customers/2"), 1);
-        QVERIFY(!screen->findChild<StatTile*>(QStringLiteral("debtTile")));
+        // Asked for, yet never shown: nobody is given credit at the counter.
+        QVERIFY(screen->accountView());
+        QVERIFY(!screen->accountView()->isVisibleTo(screen));
     }
 
     void cancelsAPayment() {
@@ -229,12 +233,14 @@ private slots:
         ConfirmDialog* dialog = confirmDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->findChild<TextBlock*>());
-        QVERIFY(texts(dialog, {}).contains(QStringLiteral(
-            "El pago de Bs 100,00 queda anulado y la deuda vuelve. El recibo que se entregó sigue "
-            "existiendo en el historial.")));
+        QVERIFY(texts(dialog, {})
+                    .contains(QStringLiteral("El pago de Bs 100,00 queda anulado y la deuda "
+                                             "vuelve. El recibo que se entregó sigue "
+                                             "existiendo en el historial.")));
         click(dialog->confirmButton());
         QTRY_COMPARE(world->toast(), QStringLiteral("Pago anulado"));
-        QCOMPARE(world->toastDescription(), QStringLiteral("La deuda volvió a la cuenta del cliente."));
+        QCOMPARE(world->toastDescription(),
+                 QStringLiteral("La deuda volvió a la cuenta del cliente."));
         QCOMPARE(world->server.count("DELETE", "/receivables/payments/7"), 1);
         QTRY_VERIFY(world->server.count("GET", "/receivables/customers/2") > reads);
     }
@@ -242,19 +248,22 @@ private slots:
     void aRefusedCancellationChangesNothing() {
         QVERIFY(start(QStringLiteral("SUPERVISOR")));
         CustomerAccountScreen* screen = page();
-        world->server.on("DELETE", "/receivables/payments/8",
-                         Answer::json(403, {{"message", "Solo un supervisor puede anular pagos."}}));
+        world->server.on(
+            "DELETE", "/receivables/payments/8",
+            Answer::json(403, {{"message", "Solo un supervisor puede anular pagos."}}));
         click(screen->findChildren<GlassIconButton*>(QStringLiteral("cancelPaymentButton"))[1]);
         click(confirmDialog()->confirmButton());
         QTRY_COMPARE(world->toast(), QStringLiteral("No se pudo anular el pago"));
-        QCOMPARE(world->toastDescription(), QStringLiteral("Solo un supervisor puede anular pagos."));
+        QCOMPARE(world->toastDescription(),
+                 QStringLiteral("Solo un supervisor puede anular pagos."));
     }
 
     void retiresTheCustomer() {
         QVERIFY(start(QStringLiteral("ADMIN")));
         CustomerAccountScreen* screen = page();
         world->server.on("DELETE", "/customers/2", Answer::json(204, nullptr));
-        GlassMoreButton* more = screen->findChild<GlassMoreButton*>(QStringLiteral("customerMoreButton"));
+        GlassMoreButton* more =
+            screen->findChild<GlassMoreButton*>(QStringLiteral("customerMoreButton"));
         QVERIFY(more);
         click(more->button());
         QTRY_VERIFY(more->isMenuOpen());
@@ -278,8 +287,9 @@ private slots:
         const int reads = world->server.count("GET", "/receivables/customers/2");
         click(screen->findChild<AppButton*>(QStringLiteral("collectButton")));
         customer_account_screen::detail::PayDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = world->window().findChild<customer_account_screen::detail::PayDialog*>()) &&
-                    dialog->isVisible());
+        QTRY_VERIFY(
+            (dialog = world->window().findChild<customer_account_screen::detail::PayDialog*>()) &&
+            dialog->isVisible());
         world->server.on("POST", "/receivables/payments", Answer::json(201, {{"id", 9}}));
         AppButton* submit = nullptr;
         for (AppButton* button : dialog->findChildren<AppButton*>())
@@ -301,13 +311,14 @@ private slots:
     void gallery() {
         QFETCH(bool, dark);
         QFETCH(int, width);
-        theme::applyTheme(theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
+        theme::applyTheme(
+            theme::appTheme(dark ? theme::Brightness::dark : theme::Brightness::light));
         QVERIFY(start(QStringLiteral("ADMIN"), QSize(width, 900)));
         page();
         QTest::qWait(50);
-        QVERIFY(support::saveShot(world->window(), QStringLiteral("customer_account_%1_%2.png")
-                                                       .arg(dark ? "dark" : "light")
-                                                       .arg(width)));
+        QVERIFY(support::saveShot(
+            world->window(),
+            QStringLiteral("customer_account_%1_%2.png").arg(dark ? "dark" : "light").arg(width)));
         theme::applyTheme(theme::appTheme(theme::Brightness::light));
     }
 };
