@@ -513,6 +513,87 @@ private slots:
         QCOMPARE(money::toDecimal(closed->body["expected_amount"]), expected);
         QCOMPARE(money::toDecimal(closed->body["difference"]), money::toDecimal("-5"));
     }
+
+    // A sale on credit makes the customer a debtor; the debt is collected from the account, once
+    // even though the server's first answer to the payment was lost.
+    void aCreditSaleIsCollectedOnce() {
+        tree.reset();
+        running.reset();
+        user = QStringLiteral("vendedor");
+        startAndSignIn();
+        if (QTest::currentTestFailed())
+            return;
+        const money::Decimal price = ringUp();
+        const auto button = [&](const QString& name) {
+            return tree->find([name](const QString& n) { return n == name; },
+                              [&](const AccessibleTree::Node& node) {
+                                  return tree->roleOf(node).contains("button");
+                              });
+        };
+        AccessibleTree::Node customer;
+        QVERIFY(QTest::qWaitFor([&] { return (customer = button("Cliente")).valid(); }, 10000));
+        clickNode(customer);
+        QVERIFY(waitForNamed(QStringLiteral("Ningún cliente coincide."), 3000).valid() ||
+                waitForNamed(QStringLiteral("Cliente de mostrador")).valid());
+        QTest::qWait(300); // the sheet's search takes the keyboard as it opens
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
+                 QStringLiteral("Quispe")});
+        const AccessibleTree::Node maria = waitFor(startingWith(QStringLiteral("María Quispe")));
+        QVERIFY2(maria.valid(), "the picker did not find María");
+        clickNode(maria);
+        QVERIFY(waitFor(startingWith(QStringLiteral("María Quispe"))).valid());
+        const AccessibleTree::Node credit = waitForNamed(QStringLiteral("Crédito"));
+        QVERIFY(credit.valid());
+        clickNode(credit);
+        save(QStringLiteral("credit-sale-ticket"));
+        charge(QString());
+        QVERIFY(waitForNamed(QStringLiteral("Venta registrada con éxito")).valid());
+        pressContinue();
+
+        const auto owed = [&]() -> money::Decimal {
+            const auto account =
+                api->ask(QStringLiteral("GET"), QStringLiteral("/receivables/customers/2"));
+            return account && account->status == 200 ? money::toDecimal(account->body["debt"])
+                                                     : money::toDecimal("-1");
+        };
+        const money::Decimal before = owed();
+        QVERIFY(before >= price);
+
+        clickNode(waitForNamed(QStringLiteral("Clientes")));
+        const AccessibleTree::Node row = waitFor(startingWith(QStringLiteral("María Quispe")));
+        QVERIFY2(row.valid(), "the customers list did not show María");
+        save(QStringLiteral("customers-list"));
+        clickNode(row);
+        QVERIFY(waitForNamed(QStringLiteral("Debe en total")).valid());
+        QVERIFY(waitForNamed(money::formatMoney(before)).valid());
+        save(QStringLiteral("customer-account"));
+        // The newest credit sale comes first.
+        const AccessibleTree::Node collect = waitForNamed(QStringLiteral("Cobrar"));
+        QVERIFY(collect.valid());
+        clickNode(collect);
+        QVERIFY(waitFor(startingWith(QStringLiteral("Cobrar V-"))).valid());
+
+        QVERIFY(fault("commit-then-drop"));
+        AccessibleTree::Node submit;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (submit = button("Registrar cobro")).valid(); }, 10000));
+        clickNode(submit);
+        QVERIFY(waitForNamed(QStringLiteral("No hay conexión"), 20000).valid());
+        save(QStringLiteral("debt-payment-unanswered"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(fault("none"));
+        QVERIFY(
+            QTest::qWaitFor([&] { return (submit = button("Registrar cobro")).valid(); }, 10000));
+        clickNode(submit);
+        QVERIFY(waitForNamed(QStringLiteral("Cobro registrado")).valid());
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+
+        // One payment of the sale's balance, though it was sent twice.
+        const money::Decimal after = owed();
+        QCOMPARE(after, before - price);
+        QVERIFY(waitForNamed(money::formatMoney(after)).valid());
+        save(QStringLiteral("customer-account-collected"));
+    }
 };
 
 int main(int argc, char** argv) {
