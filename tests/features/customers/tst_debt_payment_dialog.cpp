@@ -38,11 +38,6 @@ DebtSale saleOwing(const QString& balance) {
             .arg(balance)));
 }
 
-// A JSON value as its text, so a string is told from a number.
-QString textOf(const json::Value& value) {
-    return QString::fromStdString(value.dump());
-}
-
 QString keyOf(const support::RecordedRequest& request) {
     return QString::fromStdString(request.body.value("idempotency_key", std::string()));
 }
@@ -217,7 +212,8 @@ private slots:
             return;
         }
         QTRY_COMPARE(posted().size(), 1);
-        QCOMPARE(textOf(posted().first().body.at("amount")), textOf(sent.toStdString()));
+        QCOMPARE(support::dump(posted().first().body.at("amount")),
+                 support::dump(sent.toStdString()));
         QTRY_COMPARE(*outcome, std::optional<bool>(true));
     }
 
@@ -263,7 +259,7 @@ private slots:
             if (name == "method")
                 expected["idempotency_key"] = key.toStdString();
         }
-        QCOMPARE(textOf(sent), textOf(expected));
+        QCOMPARE(support::dump(sent), support::dump(expected));
         QTRY_COMPARE(*outcome, std::optional<bool>(true));
         QCOMPARE(world->toast(), QStringLiteral("Cobro registrado"));
         QCOMPARE(world->toastDescription(), QStringLiteral("Bs 50,00 de V-000123"));
@@ -308,7 +304,8 @@ private slots:
         QCOMPARE(dialog->method(), sent);
         press(dialog);
         QTRY_COMPARE(posted().size(), 1);
-        QCOMPARE(textOf(posted().first().body.at("method")), textOf(sent.toStdString()));
+        QCOMPARE(support::dump(posted().first().body.at("method")),
+                 support::dump(sent.toStdString()));
     }
 
     // After an answer that never came, the payment may have been booked: the dialog stays
@@ -352,7 +349,7 @@ private slots:
         const auto all = posted();
         QCOMPARE(all.size(), tried + 1);
         for (const auto& request : all)
-            QCOMPARE(textOf(request.body), textOf(all.first().body));
+            QCOMPARE(support::dump(request.body), support::dump(all.first().body));
 
         PayDialog* again = show(saleOwing(QStringLiteral("70")));
         QVERIFY(again);
