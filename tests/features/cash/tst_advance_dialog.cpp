@@ -131,15 +131,6 @@ class TestAdvanceDialog : public QObject {
 
     void press(AdvanceDialog* dialog) { QTest::mouseClick(dialog->submitButton(), Qt::LeftButton); }
 
-    // Closes the notice on screen, as its "Aceptar" does.
-    void closeToast() {
-        QPushButton* accept = nullptr;
-        QTRY_VERIFY(
-            (accept = world->window().findChild<QPushButton*>(QStringLiteral("noticeAccept"))));
-        QTest::mouseClick(accept, Qt::LeftButton);
-        QTRY_COMPARE(world->toast(), QString());
-    }
-
     QList<support::RecordedRequest> posted(int worker = 4) {
         return world->server.requestsTo("POST", QStringLiteral("/workers/%1/advances").arg(worker));
     }
@@ -316,7 +307,7 @@ private slots:
         fill(dialog, QStringLiteral("50"));
         press(dialog);
         QTRY_COMPARE(world->toast(), QStringLiteral("Elige a quién se le da el adelanto"));
-        closeToast();
+        QVERIFY(world->closeNotice());
         QVERIFY(world->server.requestsTo("POST", "/workers/5/advances").isEmpty());
 
         support::pickEntry(*world, dialog->workerSelect(), 1);
@@ -393,7 +384,7 @@ private slots:
         press(dialog);
         QTRY_COMPARE(world->toast(), QStringLiteral("No se pudo registrar el adelanto"));
         QTEST(world->toastDescription(), "description");
-        closeToast();
+        QVERIFY(world->closeNotice());
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isBusy());
         QCOMPARE(dialog->submitButton()->text(), QStringLiteral("Registrar"));

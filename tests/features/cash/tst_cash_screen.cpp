@@ -148,13 +148,6 @@ class TestCashScreen : public QObject {
         });
         return found;
     }
-    void closeToast() {
-        QPushButton* close = nullptr;
-        QTRY_VERIFY(
-            (close = world->window().findChild<QPushButton*>(QStringLiteral("noticeAccept"))));
-        QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_COMPARE(world->toast(), QString());
-    }
     void click(QWidget* button) {
         QVERIFY(button);
         QVERIFY(button->isEnabled());
@@ -510,7 +503,7 @@ private slots:
         QTest::keyClicks(movement->reasonField(), QStringLiteral("ab"));
         click(movement->actionButton());
         QTRY_COMPARE(world->toast(), QStringLiteral("El importe debe ser mayor que cero"));
-        closeToast();
+        QVERIFY(world->closeNotice());
         QCOMPARE(world->server.count("POST", "/cash/movements"), 0);
 
         type(movement->amountField(), QStringLiteral("1250,5"));
@@ -576,7 +569,7 @@ private slots:
              {current->openShift()->inButton(), current->openShift()->outButton(),
               current->openShift()->closeButton()})
             QVERIFY(!button->isEnabled());
-        closeToast();
+        QVERIFY(world->closeNotice());
 
         // Still no answer: still locked, and said so.
         QTRY_VERIFY(!current->isConfirming());
@@ -584,7 +577,7 @@ private slots:
         click(again);
         QTRY_COMPARE(world->toast(), QStringLiteral("Todavía no se puede leer el turno"));
         QVERIFY(!current->openShift()->outButton()->isEnabled());
-        closeToast();
+        QVERIFY(world->closeNotice());
 
         const json::Value booked = shiftJson("{'expected': '920.50', 'movement_out': '150.00'}");
         world->server.on("GET", "/cash/4", Answer::json(200, booked));
@@ -661,7 +654,7 @@ private slots:
             QStringLiteral("Bs 970,50"));
         click(closing->actionButton());
         QTRY_COMPARE(world->toast(), QStringLiteral("Cuenta la plata del cajón antes de cerrar"));
-        closeToast();
+        QVERIFY(world->closeNotice());
         QTest::keyClicks(closing->countField(), counted);
         QTest::keyClicks(closing->noteField(), note);
         world->server.on("POST", "/cash/close",
@@ -699,7 +692,7 @@ private slots:
         QCOMPARE(
             world->toastDescription(),
             QStringLiteral("Esperá a que vuelva el internet, o marcá que querés cerrar igual."));
-        closeToast();
+        QVERIFY(world->closeNotice());
         QVERIFY(support::awaitOrFail(queue().add(pendingOf(1, QStringLiteral("k2"))), __FILE__,
                                      __LINE__));
         QTRY_COMPARE(closing->pendingStrip()->findChild<TextBlock*>()->text(),

@@ -92,13 +92,6 @@ class TestCustomerAccount : public QObject {
         });
         return screen;
     }
-    void closeToast() {
-        QPushButton* close = nullptr;
-        QTRY_VERIFY(
-            (close = world->window().findChild<QPushButton*>(QStringLiteral("noticeAccept"))));
-        QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_COMPARE(world->toast(), QString());
-    }
     ConfirmDialog* confirmDialog() {
         ConfirmDialog* dialog = nullptr;
         (void)QTest::qWaitFor([&] {

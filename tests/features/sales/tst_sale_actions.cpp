@@ -100,15 +100,6 @@ class TestSaleActions : public QObject {
             if (entry->findChild<TextBlock*>()->text() == label)
                 QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
     }
-    // Closes the notice on screen, as its "Aceptar" does.
-    void closeToast() {
-        QPushButton* close = nullptr;
-        QTRY_VERIFY(
-            (close = world->window().findChild<QPushButton*>(QStringLiteral("noticeAccept"))));
-        QVERIFY(close);
-        QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_COMPARE(world->toast(), QString());
-    }
     CancelDialog* cancelDialog() {
         CancelDialog* dialog = nullptr;
         QTest::qWaitFor([&] {
@@ -310,7 +301,7 @@ private slots:
             dialog->reasonField()->setText(QString::fromUtf8(tooShort));
             QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
             QTRY_COMPARE(world->toast(), QStringLiteral("Escribe el motivo de la anulación"));
-            closeToast();
+            QVERIFY(world->closeNotice());
         }
         QCOMPARE(world->server.count("POST", "/sales/7/cancel"), 0);
 
@@ -318,7 +309,7 @@ private slots:
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(world->toast(), QStringLiteral("No se pudo anular"));
         QCOMPARE(world->toastDescription(), QStringLiteral("La venta ya está anulada."));
-        closeToast();
+        QVERIFY(world->closeNotice());
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->reasonField()->text(), QStringLiteral("  se equivocó de cliente "));
         QVERIFY(!dialog->isBusy());
