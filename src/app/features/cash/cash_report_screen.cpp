@@ -16,6 +16,7 @@
 #include "style/typography.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/hairline.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/async_view.h"
 #include "widgets/lists/info_row.h"
@@ -208,13 +209,7 @@ void ReportSections::present(const json::Value& report, const QString& currency)
         return;
     _report = report;
     _currency = currency;
-    while (QLayoutItem* item = _column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    layout_swap::clear(_column);
     const auto money = [&](const json::Value& value) {
         return money::formatMoney(amount(value), currency);
     };
@@ -376,7 +371,7 @@ const navigation::ScreenRegistration registration{
 
 CashReportScreen::CashReportScreen(qint64 id, state::Container& container, QWidget* parent)
     : QWidget(parent), _id(id), _container(container) {
-    setObjectName(QStringLiteral("cashReportScreen"));
+    setObjectName(QStringLiteral("CashReportScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto& member = cash_report_screen::reportProvider(id);

@@ -9,6 +9,7 @@
 #include "style/typography.h"
 #include "widgets/basics/hairline.h"
 #include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/empty_state.h"
 #include "widgets/lists/info_row.h"
@@ -92,13 +93,7 @@ void ShiftSections::present(const CashSession& shift, const QString& currency) {
         return;
     _shift = shift;
     _currency = currency;
-    while (QLayoutItem* item = _column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    layout_swap::clear(_column);
     _column->addWidget(salesCard());
     _column->addWidget(drawerCard());
     _column->addWidget(movementsCard());

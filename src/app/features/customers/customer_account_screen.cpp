@@ -20,6 +20,7 @@
 #include "style/theme/theme.h"
 #include "style/typography.h"
 #include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/alert_strip.h"
 #include "widgets/feedback/async_view.h"
@@ -74,16 +75,6 @@ QString currencyOf(const state::AsyncValue<std::optional<Company>>& company) {
     return known ? known->currency() : QStringLiteral("BOB");
 }
 
-void clear(QVBoxLayout* column) {
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace
 
 const state::Family<qint64, state::AsyncProvider<Customer>> customerProvider{
@@ -118,7 +109,7 @@ void Account::present(const CustomerAccount& account, const QString& currency,
     _account = account;
     _currency = currency;
     _cancelPayments = cancelPayments;
-    clear(_column);
+    layout_swap::clear(_column);
 
     const bool owes = positive(account.debt());
     auto* tile = new StatTile({.label = QStringLiteral("Debe en total"),
@@ -236,7 +227,7 @@ public:
         if (_customer != customer || _shownRights != rights) {
             _customer = customer;
             _shownRights = rights;
-            clear(_top);
+            layout_swap::clear(_top);
             _top->addWidget(header(customer, rights));
             if (QWidget* info = infoCard(customer))
                 _top->addWidget(info);
@@ -382,7 +373,7 @@ const navigation::ScreenRegistration registration{
 CustomerAccountScreen::CustomerAccountScreen(qint64 id, state::Container& container,
                                              QWidget* parent)
     : QWidget(parent), _id(id), _container(container) {
-    setObjectName(QStringLiteral("customerAccountScreen"));
+    setObjectName(QStringLiteral("CustomerAccountScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const auto make = [this]() -> QWidget* {

@@ -14,6 +14,7 @@
 #include "style/typography.h"
 #include "widgets/basics/badge.h"
 #include "widgets/basics/hairline.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/alert_strip.h"
 #include "widgets/feedback/async_view.h"
@@ -339,13 +340,7 @@ void SaleSections::rebuild() {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(up))
             bar = area->verticalScrollBar();
     const int offset = bar ? bar->value() : 0;
-    while (QLayoutItem* item = _column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    layout_swap::clear(_column);
     for (QWidget* section : saleBody(*_detail, _currency)) {
         _column->addWidget(section);
         // Now, not when the layout would show it later: the list measures it below.

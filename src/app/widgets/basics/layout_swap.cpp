@@ -10,6 +10,16 @@ void replace(QLayout* layout, QWidget* old, QWidget* fresh) {
     discard(old);
 }
 
+void clear(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+}
+
 void discard(QWidget* widget) {
     if (!widget)
         return;

@@ -7,6 +7,7 @@
 #include "style/theme/app_theme.h"
 #include "style/theme/motion.h"
 #include "style/theme/theme.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/glass/glass.h"
 
 #include <QHBoxLayout>
@@ -181,13 +182,7 @@ GlassTabBar::GlassTabBar(QList<AppTab> tabs, std::optional<int> selectedIndex, b
 
 void GlassTabBar::rebuild() {
     auto* row = static_cast<QHBoxLayout*>(layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    layout_swap::clear(row);
     _buttons.clear();
     _sell = nullptr;
 

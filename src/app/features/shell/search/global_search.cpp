@@ -16,6 +16,7 @@
 #include "widgets/basics/badge.h"
 #include "widgets/basics/focus_order.h"
 #include "widgets/basics/icon_glyph.h"
+#include "widgets/basics/layout_swap.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/feedback/thin_progress_bar.h"
 #include "widgets/glass/glass_close_button.h"
@@ -282,14 +283,7 @@ void GlobalSearch::_open(const QString& target) {
 }
 
 void GlobalSearch::_clearResults() {
-    while (QLayoutItem* item = _resultsColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // A row may be the one whose tap got us here.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    layout_swap::clear(_resultsColumn);
 }
 
 void GlobalSearch::_render() {
