@@ -81,7 +81,7 @@ private slots:
     void hitsComeBackGrouped_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("shown");
-        QTest::addRow("products, users and branches")
+        QTest::addRow("products, customers, users and branches")
             << "ca"
             << QStringList{"Productos:",
                            "Café en grano Caranavi 500 g | Bs 45,00",
@@ -89,6 +89,12 @@ private slots:
                            "Canasta de regalo | Bs 120,00",
                            "Chocolate amargo 100 g | Bs 12,50",
                            "Aceite de girasol 900 ml | Bs 16,50",
+                           "Clientes:",
+                           "Gonzalo Efraín Alanoca Ortiz",
+                           "Paola Villca Gómez",
+                           "Pedro Hernán Huanca Pérez",
+                           "Wilson Huanca Laura",
+                           "Miriam Martha Huanca Limachi",
                            "Usuarios:",
                            "Carla Vargas",
                            "Sucursales:",

@@ -511,17 +511,31 @@ Reply CashBook::advance(const Caller& caller, long long workerId, const Json& bo
     return answer;
 }
 
-bool CashBook::recordDebtPayment(long long registerId, std::int64_t amount, const std::string& by,
-                                 const QDateTime& at) {
+bool CashBook::recordDebtPayment(long long registerId, long long paymentId, std::int64_t amount,
+                                 const std::string& by, const QDateTime& at) {
     Json* shift = takeOpen(registerId);
     if (!shift)
         return false;
     _debtPayments.push_back({{"organization_id", (*shift)["organization_id"]},
                              {"register_id", registerId},
                              {"shift_id", (*shift)["id"]},
+                             {"payment_id", paymentId},
                              {"amount", amounts::money(amount)},
                              {"by", by},
                              {"at", isoText(at.toUTC())}});
+    changed();
+    return true;
+}
+
+bool CashBook::dropDebtPayment(long long paymentId) {
+    const auto counted =
+        std::find_if(_debtPayments.begin(), _debtPayments.end(), [&](const Json& p) {
+            return row::integer(p, "payment_id") == paymentId &&
+                   openShiftOf(row::integer(p, "register_id")) == row::integer(p, "shift_id");
+        });
+    if (counted == _debtPayments.end())
+        return false;
+    _debtPayments.erase(counted);
     changed();
     return true;
 }

@@ -50,8 +50,11 @@ public:
     std::optional<long long> openShiftOf(long long registerId);
     // A customer's debt paid in cash at the register, counted in its open shift; false when the
     // register has none.
-    bool recordDebtPayment(long long registerId, std::int64_t amount, const std::string& by,
-                           const QDateTime& at);
+    bool recordDebtPayment(long long registerId, long long paymentId, std::int64_t amount,
+                           const std::string& by, const QDateTime& at);
+    // A cancelled payment no longer counts in the shift that took it, while that shift is open;
+    // a closed shift keeps what it counted. False when no open shift counted it.
+    bool dropDebtPayment(long long paymentId);
 
     // Called after every change.
     void setOnChange(std::function<void()> onChange) { _onChange = std::move(onChange); }

@@ -4,12 +4,15 @@
 #include "store.h"
 
 #include <QString>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,43 @@ Reply duplicate() {
     return fieldFailure(422, "document", "Ya hay un cliente con ese documento.");
 }
 
+// The company's active customers found by the query, the walk-in one first, then by name.
+Reply customersPage(const Store& store, const Caller& caller, const QUrlQuery& query) {
+    if (!caller.organization)
+        return failure(403, "No perteneces a ninguna empresa.");
+    const QString needle = folded(queryItem(query, "search"));
+    std::vector<std::pair<QString, const Json*>> found;
+    for (const Json* c : store.rows("customers", caller.organizationId()))
+        if (row::value(*c, "retired") != true &&
+            (needle.isEmpty() || matches(needle, {row::text(*c, "name"), row::text(*c, "document"),
+                                                  row::text(*c, "phone")})))
+            found.emplace_back(folded(QString::fromStdString(row::text(*c, "name"))), c);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        const bool walkInA = row::value(*a.second, "is_walk_in") == true;
+        const bool walkInB = row::value(*b.second, "is_walk_in") == true;
+        if (walkInA != walkInB)
+            return walkInA;
+        return std::pair(a.first, row::id(*a.second)) < std::pair(b.first, row::id(*b.second));
+    });
+    const long long page = positiveOr(queryItem(query, "page"), 1, 1'000'000);
+    const long long limit = positiveOr(queryItem(query, "limit"), 20, 100);
+    const long long total = static_cast<long long>(found.size());
+    Json data = Json::array();
+    for (long long i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
+        data.push_back(customerJson(*found[std::size_t(i)].second));
+    return Reply::json(200, {{"data", data},
+                             {"total", total},
+                             {"page", page},
+                             {"pageCount", std::max(1LL, (total + limit - 1) / limit)}});
+}
+
+const Json* customerOf(const Store& store, const Request& request, const Caller& caller) {
+    bool ok = false;
+    const long long id = request.pathArgument.toLongLong(&ok);
+    return ok && caller.organization ? store.find("customers", id, caller.organizationId())
+                                     : nullptr;
+}
+
 } // namespace
 
 void addCustomerRoutes(SampleServer& server, Store& store) {
@@ -107,12 +147,35 @@ void addCustomerRoutes(SampleServer& server, Store& store) {
         return Reply::json(201, customerJson(store.insert("customers", std::move(customer))));
     });
 
-    server.add("PATCH", "/customers/{id}", [&store](const Request& request, const Caller& caller) {
-        bool ok = false;
-        const long long id = request.pathArgument.toLongLong(&ok);
-        const Json* found = ok ? store.find("customers", id, caller.organizationId()) : nullptr;
-        if (!caller.organization || !found)
+    server.add("GET", "/customers", [&store](const Request& request, const Caller& caller) {
+        return customersPage(store, caller, request.query);
+    });
+
+    // A retired customer still answers: its sales and debts name it.
+    server.add("GET", "/customers/{id}", [&store](const Request& request, const Caller& caller) {
+        const Json* found = customerOf(store, request, caller);
+        return found ? Reply::json(200, customerJson(*found))
+                     : failure(404, "Ese cliente no existe.");
+    });
+
+    server.add("DELETE", "/customers/{id}", [&store](const Request& request, const Caller& caller) {
+        if (caller.organization && !caller.reachesAdmin())
+            return failure(403, "Solo un administrador puede dar de baja a un cliente.");
+        const Json* found = customerOf(store, request, caller);
+        if (!found)
             return failure(404, "Ese cliente no existe.");
+        if (row::value(*found, "is_walk_in") == true)
+            return failure(409, "El cliente de mostrador no se puede dar de baja.");
+        // Kept, not removed, so that its sales and what it owes still name it.
+        store.change("customers", row::id(*found), {{"retired", true}});
+        return Reply::noContent();
+    });
+
+    server.add("PATCH", "/customers/{id}", [&store](const Request& request, const Caller& caller) {
+        const Json* found = customerOf(store, request, caller);
+        if (!found)
+            return failure(404, "Ese cliente no existe.");
+        const long long id = row::id(*found);
         auto read = readBody(request, false);
         if (auto* refused = std::get_if<Reply>(&read))
             return *refused;

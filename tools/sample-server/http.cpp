@@ -1,5 +1,6 @@
 #include "http.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -61,4 +62,14 @@ KeptAnswers restoredAnswers(const Json& list, const std::string& owner) {
             Reply::json(status.get<int>(), body);
     }
     return answers;
+}
+
+QString queryItem(const QUrlQuery& query, const char* name) {
+    return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded).trimmed();
+}
+
+long long positiveOr(const QString& text, long long fallback, long long most) {
+    bool ok = false;
+    const long long value = text.toLongLong(&ok);
+    return ok && value > 0 ? std::min(value, most) : fallback;
 }

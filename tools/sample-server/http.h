@@ -42,6 +42,11 @@ struct Reply {
     }
 };
 
+// A value of the query, decoded and trimmed; empty when it is not there.
+QString queryItem(const QUrlQuery& query, const char* name);
+// A query's text as a whole number above 0, at most `most`; `fallback` for anything else.
+long long positiveOr(const QString& text, long long fallback, long long most);
+
 // Every failure has one shape: {"statusCode", "error", "message"} and, for a rejected field,
 // "errors" with the field's text, so the client always finds a Spanish "message".
 Reply failure(int status, const std::string& message);

@@ -1,7 +1,9 @@
 #include "cash_book.h"
 #include "made_up_catalog.h"
+#include "made_up_customers.h"
 #include "product_index.h"
 #include "qr_bank.h"
+#include "receivables.h"
 #include "routes.h"
 #include "sales.h"
 #include "server.h"
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
     try {
         store = Store::load(parser.value(dataOption));
         made_up_catalog::addTo(*store);
+        made_up_customers::addTo(*store);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sample-server: %s\n", e.what());
         return 1;
@@ -67,6 +70,7 @@ int main(int argc, char** argv) {
     Tokens tokens{std::chrono::seconds(ttl)};
     std::optional<CashBook> cash;
     std::optional<SalesBook> sales;
+    std::optional<Receivables> receivables;
     std::optional<StateFile> state;
     if (parser.isSet(stateOption)) {
         state.emplace(parser.value(stateOption));
@@ -79,8 +83,13 @@ int main(int argc, char** argv) {
                 // A state saved before the shifts were kept has none.
                 cash.emplace(*store, saved.contains("cash") ? saved.at("cash") : Json());
                 sales.emplace(*store, saved.at("sales"), cash->kept());
+                // A state saved before payments were kept has none.
+                receivables.emplace(*store, *sales, *cash,
+                                    saved.contains("receivables") ? saved.at("receivables")
+                                                                  : Json());
             } catch (const std::exception& e) {
                 state->startsFresh(std::string("is damaged (") + e.what() + ")");
+                receivables.reset();
                 sales.reset();
                 cash.reset();
                 *store = pristine;
@@ -91,6 +100,7 @@ int main(int argc, char** argv) {
     if (!sales) {
         cash.emplace(*store);
         sales.emplace(*store);
+        receivables.emplace(*store, *sales, *cash);
     }
     cash->attach(*sales);
     if (state) {
@@ -100,12 +110,14 @@ int main(int argc, char** argv) {
                           {"tokens", tokens.saved()},
                           {"store", store->changes()},
                           {"sales", sales->saved()},
-                          {"cash", cash->saved()}});
+                          {"cash", cash->saved()},
+                          {"receivables", receivables->saved()}});
         };
         tokens.setOnChange(save);
         store->setOnChange(save);
         sales->setOnChange(save);
         cash->setOnChange(save);
+        receivables->setOnChange(save);
     }
 
     // After the last change that may move the store's rows.
@@ -123,6 +135,7 @@ int main(int argc, char** argv) {
     addOnlineOrderRoutes(server, *store, *sales);
     QrBank bank(*store, *sales);
     addQrRoutes(server, bank);
+    addReceivableRoutes(server, *receivables);
     addCartRoutes(server);
     addSearchRoutes(server, *store, products, *sales);
     addWorkerRoutes(server, *store);

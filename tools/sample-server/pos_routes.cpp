@@ -15,16 +15,6 @@ namespace {
 
 constexpr long long mostPerPage = 100;
 
-QString item(const QUrlQuery& query, const char* name) {
-    return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded).trimmed();
-}
-
-long long positiveOr(const QString& text, long long fallback, long long most) {
-    bool ok = false;
-    const long long value = text.toLongLong(&ok);
-    return ok && value > 0 ? std::min(value, most) : fallback;
-}
-
 // The company's rows of a select list, shaped by `shape`, skipping what it gives null for.
 template <typename Shape>
 Reply listOf(const Store& store, const Caller& caller, const char* table, Shape shape) {
@@ -124,7 +114,7 @@ Json productJson(const Store& store, const Json& p, long long warehouseId, const
 // The warehouse that a product request names, or the refusal: it must be the company's.
 std::variant<long long, Reply> warehouseOf(const Store& store, const Caller& caller,
                                            const QUrlQuery& query) {
-    const QString text = item(query, "warehouse_id");
+    const QString text = queryItem(query, "warehouse_id");
     if (text.isEmpty())
         return 0LL;
     bool ok = false;
@@ -141,20 +131,20 @@ Reply productsPage(const Store& store, const ProductIndex& products, const Calle
     const auto warehouse = warehouseOf(store, caller, query);
     if (const auto* refusal = std::get_if<Reply>(&warehouse))
         return *refusal;
-    const QString sidx = item(query, "sidx");
-    const QString sord = item(query, "sord");
-    const QString enabled = item(query, "enabled");
+    const QString sidx = queryItem(query, "sidx");
+    const QString sord = queryItem(query, "sord");
+    const QString enabled = queryItem(query, "enabled");
     if (!sidx.isEmpty() && sidx != QLatin1String("pos_position") && sidx != QLatin1String("name"))
         return fieldFailure(400, "sidx", "Los productos se ordenan por pos_position o name.");
     if (!sord.isEmpty() && sord != QLatin1String("ASC") && sord != QLatin1String("DESC"))
         return fieldFailure(400, "sord", "El orden debe ser ASC o DESC.");
     if (!enabled.isEmpty() && enabled != QLatin1String("true") && enabled != QLatin1String("false"))
         return fieldFailure(400, "enabled", "enabled es true o false.");
-    const long long page = positiveOr(item(query, "page"), 1, 1'000'000);
-    const long long limit = positiveOr(item(query, "limit"), 20, mostPerPage);
+    const long long page = positiveOr(queryItem(query, "page"), 1, 1'000'000);
+    const long long limit = positiveOr(queryItem(query, "limit"), 20, mostPerPage);
 
     std::vector<const Json*> found =
-        products.find(caller.organizationId(), folded(item(query, "search")),
+        products.find(caller.organizationId(), folded(queryItem(query, "search")),
                       enabled.isEmpty() ? -1 : enabled == QLatin1String("true"));
     if (sidx == QLatin1String("name"))
         products.sortByName(found);
@@ -211,7 +201,7 @@ void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& 
 
     server.add("GET", "/warehouses/select-data",
                [&store](const Request& request, const Caller& caller) {
-                   const bool selling = item(request.query, "only_selling") == u"true";
+                   const bool selling = queryItem(request.query, "only_selling") == u"true";
                    return listOf(store, caller, "warehouses", [&](const Json& w) -> Json {
                        if (selling && row::value(w, "allows_sales") == false)
                            return nullptr;
@@ -221,8 +211,10 @@ void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& 
 
     server.add("GET", "/customers/select-data",
                [&store](const Request& request, const Caller& caller) {
-                   const QString needle = folded(item(request.query, "search"));
+                   const QString needle = folded(queryItem(request.query, "search"));
                    return listOf(store, caller, "customers", [&](const Json& c) -> Json {
+                       if (row::value(c, "retired") == true)
+                           return nullptr;
                        if (!needle.isEmpty() &&
                            !matches(needle, {row::text(c, "name"), row::text(c, "document"),
                                              row::text(c, "phone")}))

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::size_t mostListed = 50;
 
-QString item(const QUrlQuery& query, const char* name) {
-    return query.queryItemValue(QLatin1String(name), QUrl::FullyDecoded).trimmed();
-}
-
 Json optionJson(const Store& store, const Json& p) {
     const Json* unit =
         store.find("units", row::integer(p, "unit_id"), row::integer(p, "organization_id"));
@@ -35,9 +31,9 @@ void addProductSelectRoutes(SampleServer& server, const Store& store,
                [&store, &products](const Request& request, const Caller& caller) {
                    if (!caller.organization)
                        return failure(403, "No perteneces a ninguna empresa.");
-                   const bool tracked = item(request.query, "only_tracked") == u"true";
+                   const bool tracked = queryItem(request.query, "only_tracked") == u"true";
                    std::vector<const Json*> found = products.find(
-                       caller.organizationId(), folded(item(request.query, "search")));
+                       caller.organizationId(), folded(queryItem(request.query, "search")));
                    products.sortByName(found);
                    Json list = Json::array();
                    for (const Json* p : found) {

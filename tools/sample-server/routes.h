@@ -3,6 +3,7 @@
 class CashBook;
 class ProductIndex;
 class QrBank;
+class Receivables;
 class SalesBook;
 class SampleServer;
 class Store;
@@ -20,6 +21,7 @@ void addOnlineOrderRoutes(SampleServer& server, Store& store, SalesBook& sales);
 void addProductSelectRoutes(SampleServer& server, const Store& store, const ProductIndex& products);
 void addPosRoutes(SampleServer& server, const Store& store, const ProductIndex& products);
 void addQrRoutes(SampleServer& server, QrBank& bank);
+void addReceivableRoutes(SampleServer& server, Receivables& receivables);
 void addSalesRoutes(SampleServer& server, SalesBook& sales);
 void addSearchRoutes(SampleServer& server, const Store& store, const ProductIndex& products,
                      const SalesBook& sales);

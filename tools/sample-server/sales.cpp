@@ -200,6 +200,20 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         refuse("payment_method", "El medio de pago no es válido.");
     if (term == "CREDIT" && (!customer || row::value(*customer, "is_walk_in") == true))
         refuse("customer_id", "Una venta a crédito necesita un cliente.");
+    Json dueDate;
+    if (term == "CREDIT" && present(body, "due_date")) {
+        const Json given = row::value(body, "due_date");
+        const QDate day = given.is_string()
+                              ? QDate::fromString(QString::fromStdString(given.get<std::string>()),
+                                                  QStringLiteral("yyyy-MM-dd"))
+                              : QDate();
+        if (!day.isValid())
+            refuse("due_date", "La fecha de vencimiento no es válida.");
+        dueDate = day.toString(Qt::ISODate).toStdString();
+    } else if (term == "CREDIT") {
+        // The usual term of the shop's credit.
+        dueDate = businessDay(at).addDays(30).toString(Qt::ISODate).toStdString();
+    }
     if (term == "PAYROLL" && idIn(body, "worker_id") <= 0)
         refuse("worker_id", "Falta el trabajador al que se carga la venta.");
 
@@ -250,7 +264,7 @@ std::variant<Json, Reply> SalesBook::build(const Json& body, const Caller& calle
         {"total", amounts::money(total)},
         {"payment_term", term},
         {"payment_method", method},
-        {"due_date", nullptr},
+        {"due_date", dueDate},
         {"status", "ISSUED"},
         {"branch", row::named(branch)},
         {"customer", customer ? Json{{"id", row::id(*customer)},
@@ -359,6 +373,21 @@ Reply SalesBook::detail(const Caller& caller, long long id) const {
         if (booked.organizationId == caller.organizationId() && row::id(booked.sale) == id)
             return Reply::json(200, current(booked));
     return failure(404, "La venta no existe.");
+}
+
+std::vector<const Json*> SalesBook::onCredit(long long organizationId) const {
+    std::vector<const Json*> out;
+    for (auto it = _sales.rbegin(); it != _sales.rend(); ++it)
+        if (it->organizationId == organizationId && row::text(it->sale, "payment_term") == "CREDIT")
+            out.push_back(&it->sale);
+    return out;
+}
+
+const Json* SalesBook::sale(long long organizationId, long long id) const {
+    for (const Booked& booked : _sales)
+        if (booked.organizationId == organizationId && row::id(booked.sale) == id)
+            return &booked.sale;
+    return nullptr;
 }
 
 std::vector<const Json*> SalesBook::booked(const Caller& caller) const {

@@ -19,6 +19,7 @@
 #include <vector>
 
 struct Caller;
+class Dice;
 class Store;
 
 // The warehouse belongs to the branch or is shared with it.
@@ -75,6 +76,14 @@ public:
     Reply correctMethod(const Caller& caller, long long id, const Json& body);
     // The sales that clients posted, newest first.
     std::vector<const Json*> booked(const Caller& caller) const;
+    // The company's sales on credit, cancelled ones too, newest first.
+    std::vector<const Json*> onCredit(long long organizationId) const;
+    // The company's sale with that id, or null.
+    const Json* sale(long long organizationId, long long id) const;
+    // What customers paid later on the made-up credit sales, oldest sale first: {"id",
+    // "organization_id", "sale_id", "amount", "method", "paid_at", "notes", "created_by"}; the
+    // same ids on every run that makes the same sales.
+    const std::vector<Json>& madeUpPayments() const { return _madeUpPayments; }
     // The made-up shift of a register on a business day, the one its made-up sales of that day
     // are booked in.
     long long shiftOf(long long registerId, QDate day);
@@ -136,6 +145,12 @@ private:
     Json current(const Booked& booked) const;
     // The company's made-up sales until `now`, oldest first (sales_history.cpp).
     void makeHistory(const Json& organization, const QDateTime& now);
+    // Payments of the company's named customers' made-up credit sales from index `first` of
+    // the sales on: the older sales paid off, the newest few still owing.
+    void settleNamedDebts(long long organizationId, std::size_t first, const QDateTime& now);
+    // A later payment of a made-up credit sale; the k-th of that sale.
+    void madeUpPayment(const Json& sale, long long organizationId, std::int64_t amount, int k,
+                       const QDateTime& at, const std::string& by, Dice& dice);
 
     Store& _store;
     long long _nextId = 1;
@@ -146,6 +161,7 @@ private:
     std::set<std::pair<long long, long long>> _takenCodes;    // (company, receipt number)
     std::set<long long> _takenShifts;
     std::vector<Booked> _sales;
+    std::vector<Json> _madeUpPayments;
     KeptAnswers _answers;
     // Made-up sale id → {"organization_id", "code", "total", "values"}: the keys changed.
     std::map<long long, Json> _amendments;

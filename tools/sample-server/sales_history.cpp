@@ -70,6 +70,7 @@ struct Company {
     std::vector<const Json*> products;
     const Json* walkIn = nullptr;
     std::vector<const Json*> customers; // named ones
+    std::vector<const Json*> regulars;  // made up, who buy on credit apart from the rest
     std::vector<std::string> methods;   // for a cash sale, MIXED included where it is on
 
     Company(const Store& store, const Json& org) : organization(&org), id(row::id(org)) {
@@ -87,9 +88,18 @@ struct Company {
         for (const Json* p : store.rows("products", id))
             if (row::value(*p, "enabled") != false)
                 products.push_back(p);
+        // Customers that clients added buy nothing in the history, so that adding one does not
+        // make the next run's history other sales.
+        const Json& changed = store.changes();
+        const Json added = changed.contains("customers") ? changed["customers"] : Json::object();
         for (const Json* c : store.rows("customers", id)) {
+            const std::string key = std::to_string(row::id(*c));
+            if (added.contains(key) && added[key].contains("id"))
+                continue;
             if (row::value(*c, "is_walk_in") == true)
                 walkIn = c;
+            else if (row::value(*c, "made_up") == true)
+                regulars.push_back(c);
             else
                 customers.push_back(c);
         }
@@ -104,6 +114,28 @@ struct Company {
         return has(row::value(*organization, "features"), feature);
     }
 };
+
+// One credit sale of a made-up customer: when, to whom, and what of it is still owed.
+struct Owed {
+    int second = 0; // of the business day
+    const Json* customer = nullptr;
+    std::int64_t debt = 0;
+};
+
+// A debt of a made-up customer, from Bs 5 to Bs 2.500, most of them small.
+std::int64_t madeUpDebt(Dice& dice) {
+    struct Band {
+        int percent;
+        std::int64_t least, most; // in cents
+    };
+    static const Band bands[] = {
+        {35, 500, 5000}, {35, 5000, 30000}, {20, 30000, 100000}, {10, 100000, 250000}};
+    long long roll = dice.below(100);
+    for (const Band& band : bands)
+        if ((roll -= band.percent) < 0)
+            return (band.least + dice.below(band.most - band.least + 1)) * cent;
+    return 500 * cent;
+}
 
 // A sale as the till would post it, and what happened to it afterwards.
 struct Plan {
@@ -322,7 +354,116 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
     return out;
 }
 
+// A credit sale to a made-up customer worth at least `owed` when the catalog allows, at no
+// register.
+std::optional<Json> creditBody(Dice& dice, const Store& store, const Company& company,
+                               const Owed& owed) {
+    const Json* branch = dice.pick(company.branches);
+    Json body = {{"branch_id", row::id(*branch)},
+                 {"payment_term", "CREDIT"},
+                 {"payment_method", "CASH"},
+                 {"customer_id", row::id(*owed.customer)},
+                 {"items", Json::array()}};
+    for (const Json* w : store.rows("warehouses", company.id))
+        if (row::value(*w, "allows_sales") != false && sellsFrom(*w, row::id(*branch)) &&
+            !body.contains("warehouse_id"))
+            body["warehouse_id"] = row::id(*w);
+    if (!body.contains("warehouse_id"))
+        return std::nullopt;
+    // Few lines, each bought by the dozen when the debt asks for it: pricing a line looks the
+    // product up among thousands.
+    std::int64_t subtotal = 0;
+    for (int lines = 0; lines < 4 && (lines < 1 || subtotal < owed.debt); ++lines) {
+        Json line = madeUpLine(dice, store, company, *dice.pick(company.products));
+        try {
+            const std::size_t index = body["items"].size();
+            std::int64_t total = pricing::priceLine(store, company.id, line, index).total;
+            const auto quantity = amounts::fromJson(line["quantity"], amounts::quantityScale);
+            if (quantity && *quantity % 1000 == 0 && total > 0 && subtotal + total < owed.debt) {
+                const std::int64_t each = total * 1000 / *quantity;
+                const std::int64_t wanted = (owed.debt - subtotal) / (4 - lines) / each + 1;
+                line["quantity"] = std::clamp<std::int64_t>(wanted, 1, 24);
+                total = pricing::priceLine(store, company.id, line, index).total;
+            }
+            subtotal += total;
+            body["items"].push_back(std::move(line));
+        } catch (const pricing::Refused&) {
+        }
+    }
+    if (body["items"].empty())
+        return std::nullopt;
+    return body;
+}
+
+// A moment from an hour to `mostDays` after a sale for a later payment of it, none when that is
+// still to come. Counted from the sale, not from now, so that a restart makes the same payments.
+std::optional<QDateTime> paidLater(Dice& dice, const QDateTime& sold, const QDateTime& now,
+                                   int mostDays) {
+    const QDateTime at = sold.addSecs(3600 + dice.below(qint64(mostDays) * 86400));
+    if (at >= now)
+        return std::nullopt;
+    return at;
+}
+
 } // namespace
+
+void SalesBook::madeUpPayment(const Json& sale, long long organizationId, std::int64_t amount,
+                              int k, const QDateTime& at, const std::string& by, Dice& dice) {
+    static const std::vector<std::string> methods = {"CASH", "CASH", "CASH", "QR", "BANK_TRANSFER"};
+    static const std::vector<std::string> notes = {"Abono a cuenta.", "Pagó en la tienda.",
+                                                   "Transferencia del cliente."};
+    const std::string method = dice.pick(methods);
+    _madeUpPayments.push_back({{"id", row::id(sale) * 10 + k},
+                               {"organization_id", organizationId},
+                               {"sale_id", row::id(sale)},
+                               {"amount", amounts::money(amount)},
+                               {"method", method},
+                               {"paid_at", isoText(at)},
+                               {"notes", dice.chance(30) ? Json(dice.pick(notes)) : Json()},
+                               {"created_by", by}});
+}
+
+void SalesBook::settleNamedDebts(long long organizationId, std::size_t first,
+                                 const QDateTime& now) {
+    std::map<long long, std::vector<const Booked*>> byCustomer; // newest first
+    for (std::size_t i = _sales.size(); i > first; --i) {
+        const Booked& booked = _sales[i - 1];
+        const Json& sale = booked.sale;
+        const Json* customer =
+            _store.find("customers", row::id(row::value(sale, "customer")), organizationId);
+        if (row::text(sale, "payment_term") == "CREDIT" &&
+            row::text(sale, "status") != "CANCELLED" && customer &&
+            row::value(*customer, "made_up") != true)
+            byCustomer[row::id(*customer)].push_back(&booked);
+    }
+    for (const auto& [customerId, sales] : byCustomer) {
+        // Two or three sales still owing, the newest untouched and the others paid in part.
+        const std::size_t owing = 2 + std::size_t(customerId % 2);
+        for (std::size_t i = 1; i < sales.size(); ++i) {
+            const Booked& booked = *sales[i];
+            Dice dice(std::uint64_t(row::id(booked.sale)) * 31 + 7);
+            const std::int64_t total =
+                amounts::fromJson(booked.sale["total"], amounts::moneyScale).value_or(0);
+            const std::string by = row::text(booked.sale, "created_by");
+            if (i < owing) {
+                const std::int64_t part =
+                    total * (20 + dice.below(50)) / 100 / boliviano * boliviano;
+                if (const auto at = paidLater(dice, booked.issuedAt, now, 20); at && part > 0)
+                    madeUpPayment(booked.sale, organizationId, part, 1, *at, by, dice);
+                continue;
+            }
+            const auto at = paidLater(dice, booked.issuedAt, now, 25);
+            if (!at)
+                continue;
+            const std::int64_t half =
+                total >= 2 * boliviano && dice.chance(40) ? total / 2 / boliviano * boliviano : 0;
+            if (half > 0)
+                madeUpPayment(booked.sale, organizationId, half, 1, *at, by, dice);
+            const QDateTime rest = at->addDays(7) < now ? at->addDays(7) : at->addSecs(60);
+            madeUpPayment(booked.sale, organizationId, total - half, 2, rest, by, dice);
+        }
+    }
+}
 
 SalesBook::SalesBook(Store& store, const Json& saved, const KeptShifts& kept) : _store(store) {
     _takenShifts = kept.ids;
@@ -346,6 +487,60 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
     constexpr int opens = 8 * 3600;
     constexpr int hours = 13 * 3600;
     const QDate today = businessDay(now);
+    const std::size_t first = _sales.size();
+    const auto addOwed = [&](Dice& dice, const Owed& owed, const QDateTime& at) {
+        const std::optional<Json> body = creditBody(dice, _store, company, owed);
+        if (!body)
+            return;
+        const Person& seller = dice.pick(company.sellers);
+        Caller caller;
+        caller.user = seller.user;
+        caller.membership = seller.membership;
+        caller.organization = company.organization;
+        auto built = build(*body, caller, at, true, false);
+        if (!std::holds_alternative<Json>(built))
+            return;
+        Json& sale = std::get<Json>(built);
+        const std::int64_t total =
+            amounts::fromJson(sale["total"], amounts::moneyScale).value_or(0);
+        // What was paid of it besides the debt: some at the counter, the rest later.
+        const std::int64_t settled = total - std::min(total, owed.debt);
+        const std::int64_t down = dice.chance(40) ? amounts::toCent(settled / 2) : 0;
+        if (down > 0)
+            sale["paid_amount"] = amounts::money(down);
+        _sales.push_back({company.id, at, false, std::move(sale)});
+        const Json& kept = _sales.back().sale;
+        const std::string by = displayName(*seller.user);
+        std::int64_t left = settled - down;
+        for (int k = 1; left > 0; ++k) {
+            const auto when = paidLater(dice, at, now, 30 * k);
+            if (!when)
+                break;
+            const std::int64_t amount = k < 2 && left >= 2 * boliviano && dice.chance(50)
+                                            ? left / 2 / boliviano * boliviano
+                                            : left;
+            madeUpPayment(kept, company.id, amount, k, *when, by, dice);
+            left -= amount;
+        }
+    };
+
+    // The made-up customers' credit sales roll dice of their own, so that the rest of the
+    // history stays the same sales with them or without them; none today, whose shifts they
+    // would change.
+    Dice owing(std::uint64_t(company.id) * 104729);
+    std::map<QDate, std::vector<Owed>> owedOn;
+    for (std::size_t i = 0; i < company.regulars.size(); ++i) {
+        if (i % 15 == 14)
+            continue; // never bought on credit
+        const std::int64_t debt = madeUpDebt(owing);
+        const long long count = owing.chance(30) ? 2 + owing.below(2) : 1;
+        for (long long k = 0; k < count; ++k) {
+            const std::int64_t share = amounts::toCent(debt / count);
+            owedOn[today.addDays(-1 - owing.below(89))].push_back(
+                {opens + int(owing.below(hours)), company.regulars[i],
+                 k + 1 < count ? share : debt - share * (count - 1)});
+        }
+    }
     // The open shift of today shows at least one sale that gave change.
     bool owesChange = true;
     for (QDate day = today.addMonths(-3); day <= today; day = day.addDays(1)) {
@@ -354,7 +549,20 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
             s = opens + int(dice.below(hours));
         std::sort(seconds.begin(), seconds.end());
         const QDateTime midnight = businessMoment(day, QTime(0, 0));
-        for (const int s : seconds) {
+        // The day's sales in the order they were taken: the usual ones (no debt) and credit.
+        std::vector<std::pair<int, const Owed*>> taken;
+        for (const int s : seconds)
+            taken.emplace_back(s, nullptr);
+        if (const auto found = owedOn.find(day); found != owedOn.end())
+            for (const Owed& owed : found->second)
+                taken.emplace_back(owed.second, &owed);
+        std::stable_sort(taken.begin(), taken.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [s, owed] : taken) {
+            if (owed) {
+                addOwed(owing, *owed, midnight.addSecs(s));
+                continue;
+            }
             QDateTime at = midnight.addSecs(s);
             if (day == today) // today's sales fit in the hours before the start
                 at = midnight.addMSecs(std::max<qint64>(0, midnight.msecsTo(now) - 60'000) *
@@ -393,4 +601,5 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
             owesChange = owesChange && !withChange;
         }
     }
+    settleNamedDebts(company.id, first, now);
 }

@@ -9,12 +9,6 @@
 
 namespace {
 
-long long positiveOr(const QString& text, long long fallback, long long most) {
-    bool ok = false;
-    const long long value = text.toLongLong(&ok);
-    return ok && value > 0 ? std::min(value, most) : fallback;
-}
-
 // The filters of a sales list, or the refusal of one that makes no sense.
 std::variant<SalesQuery, Reply> salesQuery(const QUrlQuery& url) {
     const auto item = [&url](const char* name) {

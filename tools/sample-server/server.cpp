@@ -82,13 +82,23 @@ std::string Caller::role() const {
     return membership ? row::text(*membership, "role") : "";
 }
 
-bool Caller::reachesSupervisor() const {
-    const std::string company = role();
-    if (company == "SUPERVISOR" || company == "ADMIN" || company == "OWNER")
-        return true;
+namespace {
+
+bool isSuperAdmin(const Json* user) {
     const Json platform = user ? row::value(*user, "platform_roles") : Json();
     return platform.is_array() &&
            std::find(platform.begin(), platform.end(), "SUPER_ADMIN") != platform.end();
+}
+
+} // namespace
+
+bool Caller::reachesSupervisor() const {
+    return role() == "SUPERVISOR" || reachesAdmin();
+}
+
+bool Caller::reachesAdmin() const {
+    const std::string company = role();
+    return company == "ADMIN" || company == "OWNER" || isSuperAdmin(user);
 }
 
 QString bearerToken(const Request& request) {

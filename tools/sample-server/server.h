@@ -27,6 +27,8 @@ struct Caller {
     std::string role() const; // the company role, empty without membership
     // SUPERVISOR, ADMIN or OWNER of the company, or the platform's SUPER_ADMIN.
     bool reachesSupervisor() const;
+    // ADMIN or OWNER of the company, or the platform's SUPER_ADMIN.
+    bool reachesAdmin() const;
 };
 
 // Routes by exact method and path; a path ending in "/{id}" (or in "/{id}/<word>") takes any

@@ -22,7 +22,8 @@ public:
     // Says on standard error that the saved state cannot be used and why.
     void startsFresh(const std::string& why) const;
 
-    // The shape of the file: {"version": 1, "tokens": …, "store": …, "sales": …, "cash": …}.
+    // The shape of the file: {"version": 1, "tokens": …, "store": …, "sales": …, "cash": …,
+    // "receivables": …}.
     static constexpr int version = 1;
 
 private:

@@ -55,19 +55,31 @@ Store Store::load(const QString& folder) {
     return store;
 }
 
+const std::unordered_map<long long, std::size_t>& Store::indexOf(const std::string& table,
+                                                                 const Json& rows) const {
+    const auto found = _index.find(table);
+    if (found != _index.end())
+        return found->second;
+    std::unordered_map<long long, std::size_t>& index = _index[table];
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        index.emplace(row::id(rows[i]), i);
+    return index;
+}
+
 Json* Store::findRow(std::string_view table, long long id) {
     const auto found = _tables.find(table);
     if (found == _tables.end())
         return nullptr;
-    for (auto& r : found->second)
-        if (row::id(r) == id)
-            return &r;
-    return nullptr;
+    const auto& index = indexOf(found->first, found->second);
+    const auto at = index.find(id);
+    return at != index.end() ? &found->second[at->second] : nullptr;
 }
 
 void Store::add(std::string_view table, Json row) {
     const auto found = _tables.find(table);
     Json& rows = found != _tables.end() ? found->second : _tables[std::string(table)];
+    if (const auto index = _index.find(table); index != _index.end())
+        _index.erase(index);
     if (!rows.is_array())
         rows = Json::array();
     rows.push_back(std::move(row));
@@ -138,10 +150,18 @@ const Json* Store::find(std::string_view table, long long id, long long organiza
     const auto found = _tables.find(table);
     if (found == _tables.end())
         return nullptr;
-    for (const auto& r : found->second)
-        if (row::id(r) == id &&
-            (organizationId == 0 || row::integer(r, "organization_id") == organizationId))
-            return &r;
+    const auto& index = indexOf(found->first, found->second);
+    const auto at = index.find(id);
+    if (at == index.end())
+        return nullptr;
+    const Json& first = found->second[at->second];
+    if (organizationId == 0 || row::integer(first, "organization_id") == organizationId)
+        return &first;
+    // Ids are one per table in the data files; this keeps the old answer if two rows share one.
+    for (std::size_t i = at->second + 1; i < found->second.size(); ++i)
+        if (row::id(found->second[i]) == id &&
+            row::integer(found->second[i], "organization_id") == organizationId)
+            return &found->second[i];
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The demo data, read once from the JSON files of the data folder. A file holds either one
@@ -55,8 +56,13 @@ public:
 
 private:
     Json* findRow(std::string_view table, long long id);
+    // Where the first row of each id sits in its table, made on the first look-up after the table
+    // grew: the history prices thousands of lines among thousands of products.
+    const std::unordered_map<long long, std::size_t>& indexOf(const std::string& table,
+                                                              const Json& rows) const;
 
     std::map<std::string, Json, std::less<>> _tables;
+    mutable std::map<std::string, std::unordered_map<long long, std::size_t>, std::less<>> _index;
     Json _changes = Json::object();
     std::function<void()> _onChange;
 };
