@@ -191,8 +191,8 @@ private slots:
         QVERIFY(!serverUrl.isEmpty());
         gallery = QStringLiteral(GALLERY_DIR);
         QVERIFY(QDir().mkpath(gallery));
-        scans = inStockScans(serverUrl, 8);
-        QCOMPARE(scans.size(), 8);
+        scans = inStockScans(serverUrl, 9);
+        QCOMPARE(scans.size(), 9);
         api = std::make_unique<SellerApi>(serverUrl);
         QVERIFY(api->signIn());
         startAndSignIn();
@@ -447,6 +447,8 @@ private slots:
         clickNode(sell);
         const AccessibleTree::Node field =
             waitForNamed(QStringLiteral("Buscador del punto de venta"), 20000);
+        if (!field.valid())
+            save(QStringLiteral("cash-no-terminal"));
         QVERIFY(field.valid());
         QVERIFY(QTest::qWaitFor([&] { return tree->focused(field); }, 10000));
         const money::Decimal price = ringUp();
@@ -519,7 +521,9 @@ private slots:
     void aCreditSaleIsCollectedOnce() {
         tree.reset();
         running.reset();
-        user = QStringLiteral("vendedor");
+        // The seller's device closed its register in the shift test; the supervisor's sells at
+        // the open one.
+        user = QStringLiteral("supervisor");
         startAndSignIn();
         if (QTest::currentTestFailed())
             return;
@@ -531,17 +535,22 @@ private slots:
                               });
         };
         AccessibleTree::Node customer;
-        QVERIFY(QTest::qWaitFor([&] { return (customer = button("Cliente")).valid(); }, 10000));
+        if (!QTest::qWaitFor([&] { return (customer = button("Cliente de mostrador")).valid(); },
+                             10000))
+            save(QStringLiteral("credit-no-customer-button"));
+        QVERIFY(customer.valid());
         clickNode(customer);
         QVERIFY(waitForNamed(QStringLiteral("Ningún cliente coincide."), 3000).valid() ||
                 waitForNamed(QStringLiteral("Cliente de mostrador")).valid());
         QTest::qWait(300); // the sheet's search takes the keyboard as it opens
+        // By her identity card: of the many customers she is the only one it finds.
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
-                 QStringLiteral("Quispe")});
-        const AccessibleTree::Node maria = waitFor(startingWith(QStringLiteral("María Quispe")));
-        QVERIFY2(maria.valid(), "the picker did not find María");
-        clickNode(maria);
-        QVERIFY(waitFor(startingWith(QStringLiteral("María Quispe"))).valid());
+                 QStringLiteral("4567891")});
+        QTest::qWait(1500); // the search waits for the typing to stop, then asks the server
+        xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(QTest::qWaitFor([&] { return button("María Quispe Mamani").valid(); }, 10000),
+                 "the ticket is not in María's name");
         const AccessibleTree::Node credit = waitForNamed(QStringLiteral("Crédito"));
         QVERIFY(credit.valid());
         clickNode(credit);
@@ -560,8 +569,20 @@ private slots:
         QVERIFY(before >= price);
 
         clickNode(waitForNamed(QStringLiteral("Clientes")));
-        const AccessibleTree::Node row = waitFor(startingWith(QStringLiteral("María Quispe")));
-        QVERIFY2(row.valid(), "the customers list did not show María");
+        const AccessibleTree::Node search =
+            waitForNamed(QStringLiteral("Nombre, documento o celular"));
+        QVERIFY(search.valid());
+        clickNode(search);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
+                 QStringLiteral("4567891")});
+        AccessibleTree::Node row;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return (row = tree->findItem(startingWith(QStringLiteral("María Quispe"))))
+                             .valid();
+                     },
+                     15000),
+                 "the customers list did not show María");
         save(QStringLiteral("customers-list"));
         clickNode(row);
         QVERIFY(waitForNamed(QStringLiteral("Debe en total")).valid());
@@ -581,11 +602,17 @@ private slots:
         QVERIFY(waitForNamed(QStringLiteral("No hay conexión"), 20000).valid());
         save(QStringLiteral("debt-payment-unanswered"));
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !tree->findNamed(QStringLiteral("No hay conexión")).valid(); }, 10000));
+        QTest::qWait(400); // the notice fades out over the dialog
         QVERIFY(fault("none"));
         QVERIFY(
             QTest::qWaitFor([&] { return (submit = button("Registrar cobro")).valid(); }, 10000));
         clickNode(submit);
-        QVERIFY(waitForNamed(QStringLiteral("Cobro registrado")).valid());
+        const bool collected = waitForNamed(QStringLiteral("Cobro registrado")).valid();
+        if (!collected)
+            save(QStringLiteral("debt-payment-retry"));
+        QVERIFY(collected);
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 
         // One payment of the sale's balance, though it was sent twice.

@@ -178,6 +178,23 @@ public:
     Node findNamed(const QString& name) {
         return find([&](const QString& n) { return n == name; });
     }
+    // The first item shown of any list whose name passes: what find leaves out.
+    Node findItem(const std::function<bool(const QString&)>& named) {
+        Node found;
+        const auto inList = [&](const Node& node) {
+            const QString role = roleOf(node);
+            if (!role.contains(QLatin1String("list")) && !role.contains(QLatin1String("table")))
+                return false;
+            for (const Node& item : childrenOf(node))
+                if (named(nameOf(item)) && has(item, showing)) {
+                    found = item;
+                    return true;
+                }
+            return false;
+        };
+        (void)find([](const QString&) { return true; }, inList);
+        return found;
+    }
 
     QString nameOf(const Node& node) {
         QDBusMessage get = QDBusMessage::createMethodCall(

@@ -148,8 +148,10 @@ bool SampleServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     if (incoming.path == QLatin1String("/__faults")) {
         reply = switchFault(incoming, *socket);
     } else {
-        const bool sale =
-            incoming.method == QLatin1String("POST") && incoming.path == QLatin1String("/sales");
+        // The bookings a client sends once under an idempotency key.
+        const bool sale = incoming.method == QLatin1String("POST") &&
+                          (incoming.path == QLatin1String("/sales") ||
+                           incoming.path == QLatin1String("/receivables/payments"));
         if (_fault == Fault::Drop) {
             socket->abort();
             return true;
