@@ -9,6 +9,7 @@
 #include "features/cash/open_dialog.h"
 #include "features/cash/open_shift.h"
 #include "features/cash/register_chip.h"
+#include "features/cash/registers_sheet.h"
 #include "features/cash/shift_sections.h"
 #include "services/offline/sales_queue.h"
 #include "services/session/device_register.h"
@@ -28,6 +29,7 @@
 #include "widgets/inputs/labeled_field.h"
 #include "widgets/inputs/select_field.h"
 #include "widgets/inputs/switch_row.h"
+#include "widgets/layers/layer.h"
 #include "widgets/lists/info_row.h"
 #include "widgets/lists/stat_tile.h"
 
@@ -729,7 +731,38 @@ private slots:
         QTRY_COMPARE(world->toast(), QStringLiteral("Caja cerrada"));
     }
 
-    void theHistoryIsNotHereYet() {
+    void theRegistersButtonIsForAdministrators_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("seller") << "SELLER" << false;
+        QTest::newRow("supervisor") << "SUPERVISOR" << false;
+        QTest::newRow("admin") << "ADMIN" << true;
+        QTest::newRow("owner") << "OWNER" << true;
+    }
+    void theRegistersButtonIsForAdministrators() {
+        QFETCH(QString, role);
+        QFETCH(bool, shown);
+        QVERIFY(start(role));
+        CurrentShift* current = screen(list({closedRegister()}))->currentShift();
+        QVERIFY(current->registersButton());
+        QCOMPARE(current->registersButton()->isVisible(), shown);
+    }
+
+    void closingTheRegistersSheetReadsTheRegistersAgain() {
+        QVERIFY(start(QStringLiteral("ADMIN")));
+        world->server.on("GET", "/cash-registers", Answer::json(200, json::Value::array()));
+        world->server.on("GET", "/branches/select-data", Answer::json(200, json::Value::array()));
+        CurrentShift* current = screen(list({closedRegister()}))->currentShift();
+        const int reads = world->server.count("GET", "/cash/registers");
+        click(current->registersButton());
+        auto* sheet = dialog<registers_sheet::detail::RegistersSheet>();
+        QVERIFY(sheet);
+        QCOMPARE(world->server.count("GET", "/cash/registers"), reads);
+        QVERIFY(layers::Layer::dismissFrom(sheet));
+        QTRY_VERIFY(world->server.count("GET", "/cash/registers") > reads);
+    }
+
+    void eachViewIsMadeAnew() {
         QVERIFY(start());
         CashScreen* page = screen(list({closedRegister()}));
         page->setViewCode(QStringLiteral("historico"));

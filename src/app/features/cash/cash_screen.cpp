@@ -1,7 +1,7 @@
 #include "features/cash/cash_screen.h"
 
 #include "features/cash/current_shift.h"
-#include "features/shell/gate/coming_soon.h"
+#include "features/cash/shift_history.h"
 #include "navigation/page_table.h"
 #include "navigation/paths.h"
 #include "platform/async/detach.h"
@@ -39,17 +39,17 @@ CashScreen::CashScreen(state::Container& container, QWidget* parent)
     column->addLayout(chipRow);
     _stack = new QStackedWidget;
     column->addWidget(_stack, 1);
-    setViewCode(_viewCode);
 
     _refresh = new QAction(QStringLiteral("Actualizar"), this);
     _refresh->setObjectName(QStringLiteral("refreshAction"));
     _refresh->setShortcuts(RefreshIndicator::keys());
     _refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(_refresh, &QAction::triggered, this, [this] {
-        if (_current && _stack->currentWidget() == _current)
+        if (_current)
             async::detach(_current->refresh(), "reloading the shift"); // never throws
     });
     addAction(_refresh);
+    setViewCode(_viewCode);
 }
 
 cash_screen::detail::CurrentShift* CashScreen::currentShift() const {
@@ -59,26 +59,30 @@ cash_screen::detail::CurrentShift* CashScreen::currentShift() const {
 void CashScreen::setViewCode(const QString& code) {
     _viewCode = code == QLatin1String("historico") ? code : QStringLiteral("actual");
     _chips->setValue(_viewCode);
-    if (_viewCode == QLatin1String("actual")) {
-        if (_current)
+    // Each view is made anew on each return, as the page is; the picked register stays the
+    // screen's.
+    const auto drop = [this](auto*& view) {
+        if (!view)
             return;
-        // Made anew on each return, as the page is; the picked register stays the screen's.
-        _current = new cash_screen::detail::CurrentShift(
-            _picked, [this](qint64 id) { _picked = id; }, _container);
-        _stack->addWidget(_current);
+        _stack->removeWidget(view);
+        view->deleteLater();
+        view = nullptr;
+    };
+    if (_viewCode == QLatin1String("actual")) {
+        if (!_current) {
+            drop(_history);
+            _current = new cash_screen::detail::CurrentShift(
+                _picked, [this](qint64 id) { _picked = id; }, _container);
+            _stack->addWidget(_current);
+        }
         _stack->setCurrentWidget(_current);
-        return;
-    }
-    if (_current) {
-        _stack->removeWidget(_current);
-        _current->deleteLater();
-        _current = nullptr;
-    }
-    if (!_history) {
-        _history =
-            new ComingSoon(NavItem{.label = QStringLiteral("Histórico"), .path = paths::cash()});
-        _history->setObjectName(QStringLiteral("shiftHistory"));
+    } else if (!_history) {
+        drop(_current);
+        _history = new cash_screen::detail::ShiftHistory(_container);
         _stack->addWidget(_history);
+        _stack->setCurrentWidget(_history);
     }
-    _stack->setCurrentWidget(_history);
+    // The history's list has its own refresh on the same keys; two would cancel each other.
+    if (_refresh)
+        _refresh->setEnabled(_current != nullptr);
 }

@@ -7,6 +7,7 @@
 #include "features/cash/open_dialog.h"
 #include "features/cash/open_shift.h"
 #include "features/cash/register_chip.h"
+#include "features/cash/registers_sheet.h"
 #include "navigation/app_router.h"
 #include "navigation/paths.h"
 #include "platform/async/detach.h"
@@ -65,6 +66,8 @@ CurrentShift::CurrentShift(std::optional<qint64> picked, std::function<void(qint
         if (view == _view)
             return;
         _view = view;
+        if (_administer)
+            _administer->setVisible(view.canAdminister);
         render();
     });
     _async->watch(container, cashRegistersProvider);
@@ -89,7 +92,17 @@ QWidget* CurrentShift::makePage() {
 
     _header = TextBlock::styled({}, typography::cardTitle, theme::ColorRole::foreground);
     _header->setObjectName(QStringLiteral("shiftHeader"));
-    rows->addWidget(_header);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->setSpacing(gap);
+    headerRow->addWidget(_header, 1);
+    _administer = new AppButton(QStringLiteral("Cajas"), AppButton::Variant::outline,
+                                AppButton::Size::small, icons::settings);
+    _administer->setObjectName(QStringLiteral("registersButton"));
+    _administer->setVisible(_view.canAdminister);
+    connect(_administer, &QPushButton::clicked, this,
+            [this] { async::detach(administer(), "the registers sheet"); });
+    headerRow->addWidget(_administer, 0, Qt::AlignVCenter);
+    rows->addLayout(headerRow);
 
     _chips = new QScrollArea;
     _chips->setObjectName(QStringLiteral("registerChips"));
@@ -204,8 +217,20 @@ void CurrentShift::renderBody() {
     open->setBookingEnabled(!_unsure);
 }
 
+QCoro::Task<void> CurrentShift::administer() {
+    state::Container& container = _container;
+    QCoro::Task<void> shown = registers_sheet::showRegistersSheet(this, container);
+    co_await std::move(shown);
+    // The sheet may have made, renamed or removed registers.
+    container.invalidate(cashRegistersProvider);
+}
+
 TextBlock* CurrentShift::header() const {
     return _header;
+}
+
+AppButton* CurrentShift::registersButton() const {
+    return _administer;
 }
 
 QScrollArea* CurrentShift::chipRow() const {

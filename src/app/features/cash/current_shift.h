@@ -14,6 +14,7 @@
 #include <vector>
 
 class AlertStrip;
+class AppButton;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -36,6 +37,8 @@ public:
 
     AsyncView<std::vector<CashRegisterState>>* asyncView() const { return _async; }
     TextBlock* header() const;
+    // "Cajas", behind the header for those who administer the registers.
+    AppButton* registersButton() const;
     // The chips' row, shown for two registers or more.
     QScrollArea* chipRow() const;
     ClosedCard* closedCard() const;
@@ -69,6 +72,8 @@ private:
     void advance();
     QCoro::Task<void> advanceAndReload(qint64 registerId);
     void close();
+    // The registers sheet; the list is read again once it closes.
+    QCoro::Task<void> administer();
 
     state::Container& _container;
     std::optional<qint64> _picked;
@@ -88,6 +93,7 @@ private:
     // Inside the page the async view made; gone with it.
     QPointer<AlertStrip> _unanswered;
     QPointer<TextBlock> _header;
+    QPointer<AppButton> _administer;
     QPointer<QScrollArea> _chips;
     QPointer<QWidget> _chipBox;
     QPointer<QVBoxLayout> _body;

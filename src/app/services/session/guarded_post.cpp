@@ -15,6 +15,10 @@ QCoro::Task<json::Value> postTo(std::shared_ptr<ApiClient> api, QString path,
     co_return co_await api->post(std::move(path), std::move(body));
 }
 
+QCoro::Task<json::Value> patchAt(std::shared_ptr<ApiClient> api, QString path, json::Value body) {
+    co_return co_await api->patch(std::move(path), std::move(body));
+}
+
 QCoro::Task<json::Value> deleteAt(std::shared_ptr<ApiClient> api, QString path) {
     co_return co_await api->del(std::move(path));
 }
@@ -27,6 +31,14 @@ QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QStrin
                        body = std::move(body)] { return postTo(api, path, body); };
     QCoro::Task<Result<json::Value>> posting = result::guard(call);
     co_return co_await std::move(posting);
+}
+
+QCoro::Task<Result<json::Value>> guardedPatch(state::Container& container, QString path,
+                                              json::Value body) {
+    const auto call = [api = container.read(apiClientProvider), path = std::move(path),
+                       body = std::move(body)] { return patchAt(api, path, body); };
+    QCoro::Task<Result<json::Value>> patching = result::guard(call);
+    co_return co_await std::move(patching);
 }
 
 QCoro::Task<Result<json::Value>> guardedDelete(state::Container& container, QString path) {

@@ -16,6 +16,10 @@ namespace session {
 QCoro::Task<Result<json::Value>> guardedPost(state::Container& container, QString path,
                                              std::optional<json::Value> body = std::nullopt);
 
+// PATCH the same way.
+QCoro::Task<Result<json::Value>> guardedPatch(state::Container& container, QString path,
+                                              json::Value body);
+
 // DELETE the same way; the answer's body, null when there was none.
 QCoro::Task<Result<json::Value>> guardedDelete(state::Container& container, QString path);
 
