@@ -72,10 +72,10 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("a name without its accent")
-            << "gutierrez" << QStringList{"Ana Lucía Gutiérrez Rocha"};
+            << "gutierrez%20rocha" << QStringList{"Ana Lucía Gutiérrez Rocha"};
         QTest::newRow("part of a NIT") << "3284567" << QStringList{"Ferretería El Constructor"};
         QTest::newRow("a phone") << "78456123" << QStringList{"Juana Flores Vargas"};
-        QTest::newRow("another company's customer") << "choque" << QStringList{};
+        QTest::newRow("another company's customer") << "rodrigo" << QStringList{};
     }
     void theSearchFindsByNameDocumentOrPhone() {
         QFETCH(QString, search);

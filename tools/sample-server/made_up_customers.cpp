@@ -46,11 +46,14 @@ void addTo(Store& store) {
     for (long long id = firstId; id < firstId + count;) {
         const bool woman = dice.chance(50);
         std::string name = dice.pick(woman ? women : men);
-        if (dice.chance(25))
-            name += " " + dice.pick(woman ? women : men);
+        if (dice.chance(25)) {
+            const std::string second = dice.pick(woman ? women : men);
+            if (second != name)
+                name += " " + second;
+        }
         const std::string first = dice.pick(surnames);
-        std::string second = dice.pick(surnames);
-        name += " " + first + (second != first ? " " + second : std::string());
+        const std::string last = dice.pick(surnames);
+        name += " " + first + (last != first ? " " + last : std::string());
         if (!names.insert(name).second)
             continue;
         Json customer = {{"id", id},

@@ -354,8 +354,8 @@ std::optional<Plan> plan(Dice& dice, const Store& store, const Company& company,
     return out;
 }
 
-// A credit sale to a made-up customer worth at least `owed` when the catalog allows, at no
-// register.
+// A credit sale to a made-up customer worth at least `owed` when the catalog allows, at the
+// branch's first register.
 std::optional<Json> creditBody(Dice& dice, const Store& store, const Company& company,
                                const Owed& owed) {
     const Json* branch = dice.pick(company.branches);
@@ -368,6 +368,9 @@ std::optional<Json> creditBody(Dice& dice, const Store& store, const Company& co
         if (row::value(*w, "allows_sales") != false && sellsFrom(*w, row::id(*branch)) &&
             !body.contains("warehouse_id"))
             body["warehouse_id"] = row::id(*w);
+    for (const Json* r : store.rows("cash_registers", company.id))
+        if (row::integer(*r, "branch_id") == row::id(*branch) && !body.contains("cash_register_id"))
+            body["cash_register_id"] = row::id(*r);
     if (!body.contains("warehouse_id"))
         return std::nullopt;
     // Few lines, each bought by the dozen when the debt asks for it: pricing a line looks the
@@ -501,6 +504,8 @@ void SalesBook::makeHistory(const Json& organization, const QDateTime& now) {
         if (!std::holds_alternative<Json>(built))
             return;
         Json& sale = std::get<Json>(built);
+        if (const long long reg = row::id(row::value(sale, "cash_register")); reg > 0)
+            sale["cash_session"] = {{"id", shiftOf(reg, businessDay(at))}};
         const std::int64_t total =
             amounts::fromJson(sale["total"], amounts::moneyScale).value_or(0);
         // What was paid of it besides the debt: some at the counter, the rest later.
