@@ -7,6 +7,7 @@
 #include "support/json_text.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
+#include "support/sample_users.h"
 #include "support/test_main.h"
 
 #include <QDateTime>
@@ -55,47 +56,9 @@ json::Value saleAt(int cashRegister, const char* patch = "{}") {
 
 } // namespace
 
-class TestSampleCash : public QObject {
+class TestSampleCash : public QObject, protected support::SampleUsers {
     Q_OBJECT
-    std::unique_ptr<QNetworkAccessManager> manager;
     QProcess process;
-    QString url;
-    std::map<std::string, std::string> tokens; // of the shared server's users
-
-    QCoro::Task<Reply> call(QString method, QString path, json::Value body, std::string user,
-                            QString base = {}) {
-        support::RawHeaders headers;
-        if (tokens.count(user))
-            headers.append({"Authorization", "Bearer " + QByteArray::fromStdString(tokens[user])});
-        return support::sendRaw(manager.get(), std::move(method),
-                                QUrl((base.isEmpty() ? url : base) + path), std::move(body),
-                                std::move(headers));
-    }
-    // The answer, or a failed test and null.
-    json::Value answer(QString method, QString path, json::Value body, const std::string& user,
-                       int expected, QString base = {}) {
-        auto reply = support::awaitOrFail(call(method, path, std::move(body), user, base), __FILE__,
-                                          __LINE__);
-        if (!reply || reply->status != expected) {
-            QTest::qFail(qPrintable(method + " " + path + " answered " +
-                                    QString::number(reply ? reply->status : -1) + " " +
-                                    (reply ? dump(reply->body) : QString())),
-                         __FILE__, __LINE__);
-            return {};
-        }
-        return reply->body;
-    }
-    bool signInAll(const std::vector<std::string>& users, QString base = {}) {
-        for (const std::string& user : users) {
-            const json::Value login =
-                answer("POST", "/auth/login", {{"username", user}, {"password", user + "123"}}, "",
-                       200, base);
-            tokens[user] = text(login, "access_token");
-            if (tokens[user].empty())
-                return false;
-        }
-        return true;
-    }
 
     json::Value cashRegister(int id, QString base = {}) {
         for (const auto& r : answer("GET", "/cash/registers", nullptr, "vendedor", 200, base))

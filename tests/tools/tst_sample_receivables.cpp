@@ -6,6 +6,7 @@
 #include "support/json_text.h"
 #include "support/raw_request.h"
 #include "support/sample_server_process.h"
+#include "support/sample_users.h"
 #include "support/test_main.h"
 
 #include <QDate>
@@ -53,53 +54,11 @@ QString money(qint64 cents) {
 
 } // namespace
 
-class TestSampleReceivables : public QObject {
+class TestSampleReceivables : public QObject, protected support::SampleUsers {
     Q_OBJECT
-    std::unique_ptr<QNetworkAccessManager> manager;
     QProcess process;
-    QString url;
-    std::map<std::string, std::string> tokens;
     json::Value owedSale;      // a credit sale of a customer of the suite's own
     json::Value cancelledSale; // a credit sale cancelled at once
-
-    QCoro::Task<Reply> call(QString method, QString path, json::Value body, std::string user,
-                            QString base = {}) {
-        support::RawHeaders headers;
-        if (tokens.count(user))
-            headers.append({"Authorization", "Bearer " + QByteArray::fromStdString(tokens[user])});
-        return support::sendRaw(manager.get(), std::move(method),
-                                QUrl((base.isEmpty() ? url : base) + path), std::move(body),
-                                std::move(headers));
-    }
-    std::optional<Reply> raw(QString method, QString path, json::Value body,
-                             const std::string& user, QString base = {}) {
-        return support::awaitOrFail(call(method, path, std::move(body), user, base), __FILE__,
-                                    __LINE__);
-    }
-    // The answer, or a failed test and null.
-    json::Value answer(QString method, QString path, json::Value body, const std::string& user,
-                       int expected, QString base = {}) {
-        const auto reply = raw(method, path, std::move(body), user, base);
-        if (!reply || reply->status != expected) {
-            QTest::qFail(qPrintable(method + " " + path + " answered " +
-                                    QString::number(reply ? reply->status : -1) + " " +
-                                    (reply ? dump(reply->body) : QString())),
-                         __FILE__, __LINE__);
-            return {};
-        }
-        return reply->body;
-    }
-    bool signInAll(const std::vector<std::string>& users, QString base = {}) {
-        for (const std::string& user : users) {
-            const json::Value login =
-                answer("POST", "/auth/login", {{"username", user}, {"password", user + "123"}}, "",
-                       200, base);
-            tokens[user] = text(login, "access_token");
-            if (tokens[user].empty())
-                return false;
-        }
-        return true;
-    }
 
     json::Value newCustomer(const std::string& name, QString base = {}) {
         return answer("POST", "/customers", {{"name", name}}, "vendedor", 201, base);
