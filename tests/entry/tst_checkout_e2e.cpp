@@ -514,6 +514,34 @@ private slots:
                  QStringLiteral("CLOSED"));
         QCOMPARE(money::toDecimal(closed->body["expected_amount"]), expected);
         QCOMPARE(money::toDecimal(closed->body["difference"]), money::toDecimal("-5"));
+
+        // The history lists it short by what was missing, and its report adds up the same.
+        const auto report =
+            api->ask(QStringLiteral("GET"), QStringLiteral("/cash/%1/report").arg(shiftId));
+        QVERIFY(report && report->status == 200);
+        const QString receipt =
+            QString::fromStdString(report->body["sales"]["list"][0].value("code", std::string()));
+        QVERIFY(!receipt.isEmpty());
+        clickNode(waitForNamed(QStringLiteral("Histórico")));
+        AccessibleTree::Node listed;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         listed = tree->findItem([](const QString& n) {
+                             return n.contains(QStringLiteral("Falta Bs 5,00")) &&
+                                    n.contains(QStringLiteral("Caja 2"));
+                         });
+                         return listed.valid();
+                     },
+                     15000),
+                 "the history does not list the shift 5 short");
+        save(QStringLiteral("cash-history"));
+        clickNode(listed);
+        QVERIFY(waitForNamed(QStringLiteral("Faltó")).valid());
+        QVERIFY2(waitForNamed(money::formatMoney(expected)).valid(),
+                 qPrintable("the report does not show " + money::formatMoney(expected)));
+        QVERIFY2(waitFor(startingWith(receipt)).valid(),
+                 qPrintable("the report does not list " + receipt));
+        save(QStringLiteral("cash-report"));
     }
 
     // A sale on credit makes the customer a debtor; the debt is collected from the account, once

@@ -1,6 +1,7 @@
 #include "cash_book.h"
 
 #include "amounts.h"
+#include "dice.h"
 #include "pricing.h"
 #include "server.h"
 #include "store.h"
@@ -109,6 +110,34 @@ Json openedShift(long long id, const Json& cashRegister, const QDateTime& at, co
 
 } // namespace
 
+bool inDrawer(const Json& debtPayment) {
+    // Payments kept before their method was, were all in cash.
+    return row::text(debtPayment, "method", "CASH") == "CASH";
+}
+
+std::int64_t cashOf(const Json& sale) {
+    if (row::text(sale, "payment_term") != "CASH")
+        return 0;
+    std::int64_t cash =
+        row::text(sale, "payment_method") == "CASH" ? moneyOf(row::value(sale, "total")) : 0;
+    for (const Json& part : row::value(sale, "payment_parts"))
+        if (row::text(part, "method") == "CASH")
+            cash += moneyOf(row::value(part, "amount"));
+    return cash;
+}
+
+bool cancelledAfterClose(const Json& sale, const Json& shift) {
+    const auto moment = [](const Json& value) {
+        return value.is_string()
+                   ? QDateTime::fromString(QString::fromStdString(value.get<std::string>()),
+                                           Qt::ISODateWithMs)
+                   : QDateTime();
+    };
+    const QDateTime closed = moment(row::value(shift, "closed_at"));
+    const QDateTime cancelled = moment(row::value(sale, "cancelled_at"));
+    return closed.isValid() && cancelled.isValid() && cancelled > closed;
+}
+
 std::int64_t availableOf(const Json& worker) {
     const auto limit = amounts::parse(row::text(worker, "debt_limit", "0"), amounts::moneyScale);
     const auto owed = amounts::parse(row::text(worker, "owed", "0"), amounts::moneyScale);
@@ -206,6 +235,100 @@ Json CashBook::seeded(const Json& cashRegister) {
     return shift;
 }
 
+Json CashBook::madeUpClosed(long long organizationId, long long registerId, QDate day,
+                            long long id) const {
+    const Json* found = _store.find("cash_registers", registerId, organizationId);
+    const std::vector<const Json*> sales =
+        found ? _sales->inShift(organizationId, id) : std::vector<const Json*>{};
+    // A register's day without a sale made nothing up; today's open one is seeded.
+    if (sales.empty() || (day == today() && row::value(*found, "open") == true))
+        return nullptr;
+    const Json& cashRegister = *found;
+    const auto issued = [](const Json* sale) {
+        return QDateTime::fromString(QString::fromStdString(row::text(*sale, "issued_at")),
+                                     Qt::ISODateWithMs);
+    };
+    QDateTime opened = businessMoment(day, QTime(8, 0));
+    QDateTime closed = businessMoment(day, QTime(21, 10));
+    if (!sales.empty()) {
+        opened = std::min(opened, issued(sales.front()).addSecs(-300));
+        closed = day == today() ? issued(sales.back()).addSecs(60)
+                                : std::max(closed, issued(sales.back()).addSecs(300));
+    }
+    Json by = row::value(cashRegister, "opened_by");
+    if (by.is_null() && !sales.empty())
+        by = row::value(*sales.front(), "created_by");
+    const Json fund = row::value(cashRegister, "opening_amount");
+    Json shift = openedShift(id, cashRegister, opened, by,
+                             fund.is_string() ? fund.get<std::string>() : "200.00", nullptr);
+    shift["made_up_day"] = day.toString(Qt::ISODate).toStdString();
+    shift["status"] = "CLOSED";
+    shift["closed_at"] = isoText(closed);
+    shift["closed_by"] = by;
+    const std::int64_t expected = moneyOf(shiftJson(shift)["expected"]);
+    // Most days the drawer adds up; some are a few bolivianos short or over.
+    Dice dice(std::uint64_t(id) * 7741 + 3);
+    const long long roll = dice.below(100);
+    std::int64_t difference = 0;
+    Json notes;
+    if (roll >= 70 && roll < 85) {
+        difference = -(1 + dice.below(5)) * 100'000;
+        if (dice.chance(50))
+            notes = "Faltaron monedas de cambio.";
+    } else if (roll >= 85) {
+        difference = (1 + dice.below(3)) * 100'000;
+        if (dice.chance(50))
+            notes = "Un cliente dejó el cambio.";
+    }
+    shift["counted_amount"] = amounts::money(expected + difference);
+    shift["expected_amount"] = amounts::money(expected);
+    shift["difference"] = amounts::money(difference);
+    shift["notes"] = notes;
+    return shift;
+}
+
+Json CashBook::recordOf(long long organizationId, long long id) {
+    for (const Json& record : _shifts)
+        if (row::id(record) == id && row::integer(record, "organization_id") == organizationId)
+            return record;
+    if (!_sales)
+        return nullptr;
+    for (const Json* r : _store.rows("cash_registers", organizationId))
+        if (Json made = seeded(*r); !made.is_null() && row::id(made) == id)
+            return made;
+    for (const auto& [slot, shiftId] : _sales->madeUpShifts()) {
+        if (shiftId != id)
+            continue;
+        return madeUpClosed(organizationId, slot.first, slot.second, id);
+    }
+    return nullptr;
+}
+
+std::vector<Json> CashBook::recordsOf(long long organizationId) {
+    std::vector<Json> out;
+    std::set<long long> ids;
+    for (const Json& record : _shifts)
+        if (row::integer(record, "organization_id") == organizationId) {
+            out.push_back(record);
+            ids.insert(row::id(record));
+        }
+    if (!_sales)
+        return out;
+    for (const Json* r : _store.rows("cash_registers", organizationId))
+        if (Json made = seeded(*r); !made.is_null() && ids.insert(row::id(made)).second)
+            out.push_back(std::move(made));
+    for (const auto& [slot, id] : _sales->madeUpShifts()) {
+        if (ids.count(id))
+            continue;
+        if (Json made = madeUpClosed(organizationId, slot.first, slot.second, id);
+            !made.is_null()) {
+            ids.insert(id);
+            out.push_back(std::move(made));
+        }
+    }
+    return out;
+}
+
 Json* CashBook::takeOpen(long long registerId) {
     if (Json* open = openRecordOf(registerId))
         return open;
@@ -235,9 +358,14 @@ Json CashBook::shiftJson(const Json& record) const {
     CountTotal payroll;
     std::map<std::string, CountTotal> byMethod;
     std::int64_t cash = 0;
+    // The drawer held it when it was counted.
+    std::int64_t cancelledAfter = 0;
     for (const Json* sale : _sales ? _sales->inShift(orgId, id) : std::vector<const Json*>{}) {
-        if (row::text(*sale, "status") == "CANCELLED")
+        if (row::text(*sale, "status") == "CANCELLED") {
+            if (cancelledAfterClose(*sale, record))
+                cancelledAfter += cashOf(*sale);
             continue;
+        }
         const std::int64_t total = moneyOf(row::value(*sale, "total"));
         const std::string term = row::text(*sale, "payment_term");
         const std::string method = row::text(*sale, "payment_method");
@@ -249,11 +377,7 @@ Json CashBook::shiftJson(const Json& record) const {
         if (term != "CASH")
             continue;
         byMethod[method].add(total);
-        if (method == "CASH")
-            cash += total;
-        for (const Json& part : row::value(*sale, "payment_parts"))
-            if (row::text(part, "method") == "CASH")
-                cash += moneyOf(row::value(part, "amount"));
+        cash += cashOf(*sale);
     }
     Json methods = Json::array();
     for (const char* method : methodOrder)
@@ -263,7 +387,7 @@ Json CashBook::shiftJson(const Json& record) const {
                                {"total", amounts::money(found->second.total)}});
     CountTotal debt;
     for (const Json& payment : _debtPayments)
-        if (row::integer(payment, "shift_id") == id)
+        if (row::integer(payment, "shift_id") == id && inDrawer(payment))
             debt.add(moneyOf(row::value(payment, "amount")));
     std::int64_t in = 0;
     std::int64_t out = 0;
@@ -292,7 +416,8 @@ Json CashBook::shiftJson(const Json& record) const {
             {"debt_payments_count", debt.count},
             {"movement_in", amounts::money(in)},
             {"movement_out", amounts::money(out)},
-            {"expected", amounts::money(opening + cash + debt.total + in - out)},
+            {"cash_sales_cancelled_after", amounts::money(cancelledAfter)},
+            {"expected", amounts::money(opening + cash + cancelledAfter + debt.total + in - out)},
             {"movements", record["movements"]},
             {"closed_at", record["closed_at"]},
             {"closed_by", displayNameOf(_store, record["closed_by"])},
@@ -307,6 +432,8 @@ Reply CashBook::registers(const Caller& caller) {
         return failure(403, "No perteneces a ninguna empresa.");
     Json list = Json::array();
     for (const Json* r : _store.rows("cash_registers", caller.organizationId())) {
+        if (row::value(*r, "removed") == true)
+            continue;
         const long long id = row::id(*r);
         Json session;
         if (const Json* open = openRecordOf(id))
@@ -331,14 +458,10 @@ Reply CashBook::registers(const Caller& caller) {
 Reply CashBook::shift(const Caller& caller, long long id) {
     if (!caller.organization)
         return failure(403, "No perteneces a ninguna empresa.");
-    for (const Json& record : _shifts)
-        if (row::id(record) == id &&
-            row::integer(record, "organization_id") == caller.organizationId())
-            return Reply::json(200, shiftJson(record));
-    for (const Json* r : _store.rows("cash_registers", caller.organizationId()))
-        if (const Json made = seeded(*r); !made.is_null() && row::id(made) == id)
-            return Reply::json(200, shiftJson(made));
-    return failure(404, "El turno no existe.");
+    const Json record = recordOf(caller.organizationId(), id);
+    if (record.is_null())
+        return failure(404, "El turno no existe.");
+    return Reply::json(200, shiftJson(record));
 }
 
 std::variant<long long, Reply> CashBook::withOpenShift(const Caller& caller, const Json& body) {
@@ -363,7 +486,7 @@ std::variant<const Json*, Reply> CashBook::registerIn(const Caller& caller, cons
         return fieldFailure(422, "cash_register_id", "Elige una caja.");
     const Json* cashRegister =
         _store.find("cash_registers", idIn(body, "cash_register_id"), caller.organizationId());
-    if (!cashRegister)
+    if (!cashRegister || row::value(*cashRegister, "removed") == true)
         return failure(404, "La caja no existe.");
     return cashRegister;
 }
@@ -511,7 +634,8 @@ Reply CashBook::advance(const Caller& caller, long long workerId, const Json& bo
     return answer;
 }
 
-bool CashBook::recordDebtPayment(long long registerId, long long paymentId, std::int64_t amount,
+bool CashBook::recordDebtPayment(long long registerId, long long paymentId, long long saleId,
+                                 const std::string& method, std::int64_t amount,
                                  const std::string& by, const QDateTime& at) {
     Json* shift = takeOpen(registerId);
     if (!shift)
@@ -520,6 +644,8 @@ bool CashBook::recordDebtPayment(long long registerId, long long paymentId, std:
                              {"register_id", registerId},
                              {"shift_id", (*shift)["id"]},
                              {"payment_id", paymentId},
+                             {"sale_id", saleId},
+                             {"method", method},
                              {"amount", amounts::money(amount)},
                              {"by", by},
                              {"at", isoText(at.toUTC())}});
@@ -533,8 +659,17 @@ bool CashBook::dropDebtPayment(long long paymentId) {
             return row::integer(p, "payment_id") == paymentId &&
                    openShiftOf(row::integer(p, "register_id")) == row::integer(p, "shift_id");
         });
-    if (counted == _debtPayments.end())
+    if (counted == _debtPayments.end()) {
+        // The closed shift counted it; its report shows it annulled afterwards.
+        for (Json& p : _debtPayments)
+            if (row::integer(p, "payment_id") == paymentId &&
+                row::value(p, "annulled_at").is_null()) {
+                p["annulled_at"] = nowText();
+                changed();
+                return true;
+            }
         return false;
+    }
     _debtPayments.erase(counted);
     changed();
     return true;

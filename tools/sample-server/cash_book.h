@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QUrlQuery>
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,13 @@
 
 struct Caller;
 class Store;
+
+// Whether a debt payment the shift noted went into its drawer.
+bool inDrawer(const Json& debtPayment);
+// What the sale put in the drawer.
+std::int64_t cashOf(const Json& sale);
+// Whether the sale was cancelled after the shift closed.
+bool cancelledAfterClose(const Json& sale, const Json& shift);
 
 // What may still be charged to the worker: the limit less what the worker owes, never below 0.
 std::int64_t availableOf(const Json& worker);
@@ -40,18 +48,31 @@ public:
     Reply registers(const Caller& caller);
     // The company's shift with that id, open or closed, with its figures.
     Reply shift(const Caller& caller, long long id);
+    // Every figure of the shift, for its report (cash_report.cpp).
+    Reply report(const Caller& caller, long long id);
+    // A page of the company's shifts, newest first: those of the book, today's made-up open ones
+    // and the made-up history's days, closed.
+    Reply history(const Caller& caller, const QUrlQuery& query);
     Reply open(const Caller& caller, const Json& body);
     Reply move(const Caller& caller, const Json& body);
     Reply close(const Caller& caller, const Json& body);
     // A supervisor's advance to a worker, from the drawer or from outside it.
     Reply advance(const Caller& caller, long long workerId, const Json& body);
 
+    // The registers' administration (cash_registers.cpp): a removed register keeps its row,
+    // marked "removed", so that its old shifts still name it.
+    Reply registerList(const Caller& caller);
+    Reply addRegister(const Caller& caller, const Json& body);
+    Reply renameRegister(const Caller& caller, long long id, const Json& body);
+    Reply removeRegister(const Caller& caller, long long id);
+
     // The id of the register's open shift, none when it is closed.
     std::optional<long long> openShiftOf(long long registerId);
-    // A customer's debt paid in cash at the register, counted in its open shift; false when the
-    // register has none.
-    bool recordDebtPayment(long long registerId, long long paymentId, std::int64_t amount,
-                           const std::string& by, const QDateTime& at);
+    // A customer's debt paid at the register, noted in its open shift and counted in its drawer
+    // when in cash; false when the register has none.
+    bool recordDebtPayment(long long registerId, long long paymentId, long long saleId,
+                           const std::string& method, std::int64_t amount, const std::string& by,
+                           const QDateTime& at);
     // A cancelled payment no longer counts in the shift that took it, while that shift is open;
     // a closed shift keeps what it counted. False when no open shift counted it.
     bool dropDebtPayment(long long paymentId);
@@ -70,6 +91,16 @@ private:
     // The data's open shift of today, for a register the book holds nothing for; null otherwise.
     Json seeded(const Json& cashRegister);
     bool holds(long long registerId) const;
+    // The company's shift record with that id, the made-up ones included; null for none.
+    Json recordOf(long long organizationId, long long id);
+    // Every shift record of the company, in no order.
+    std::vector<Json> recordsOf(long long organizationId);
+    // The made-up shift of a register's day, closed with a counted amount of its own; null
+    // when the company has no such register, the day no sale or it is today's open one.
+    Json madeUpClosed(long long organizationId, long long registerId, QDate day,
+                      long long id) const;
+    // The name refused for a register of that branch, or none when it may be given.
+    std::optional<Reply> refusedName(const Json& name, long long branchId, long long except) const;
     // The shift as the routes answer it, figures included.
     Json shiftJson(const Json& record) const;
     // The register named by the body, if it has an open shift; else the refusal.

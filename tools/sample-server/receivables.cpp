@@ -288,8 +288,8 @@ Reply Receivables::pay(const Caller& caller, const Json& body) {
     Reply answer = Reply::json(201, publicPayment(_payments.back()));
     _answers.emplace(slot, answer);
     // Counted in the shift with the payment, so that one save holds both.
-    if (!(method == "CASH" && registerId &&
-          _cash.recordDebtPayment(registerId, _lastId, *amount, by, now)))
+    if (!(registerId &&
+          _cash.recordDebtPayment(registerId, _lastId, row::id(*sale), method, *amount, by, now)))
         changed();
     return answer;
 }

@@ -87,6 +87,8 @@ public:
     // The made-up shift of a register on a business day, the one its made-up sales of that day
     // are booked in.
     long long shiftOf(long long registerId, QDate day);
+    // Every made-up shift: (register, business day) → shift id.
+    const std::map<std::pair<long long, QDate>, long long>& madeUpShifts() const { return _shifts; }
     // A shift id that no shift holds.
     long long freshShift();
     // The company's sales booked in that shift, in the order they were taken.
