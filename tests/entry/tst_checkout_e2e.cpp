@@ -383,8 +383,9 @@ private slots:
         QVERIFY(cancel.valid());
         clickNode(cancel);
         QVERIFY(waitForNamed(QStringLiteral("Anular ") + code).valid());
+        // Plain letters: xdotool sometimes drops an accented one it has to map first.
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
-                 QStringLiteral("el cliente devolvió todo")});
+                 QStringLiteral("venta duplicada por error")});
         save(QStringLiteral("sale-cancel-dialog"));
         // The dialog's button, now the only one of that name.
         QVERIFY(QTest::qWaitFor(
@@ -409,7 +410,7 @@ private slots:
         QCOMPARE(QString::fromStdString(stored->body.value("status", std::string())),
                  QStringLiteral("CANCELLED"));
         QCOMPARE(QString::fromStdString(stored->body.value("cancel_reason", std::string())),
-                 QStringLiteral("el cliente devolvió todo"));
+                 QStringLiteral("venta duplicada por error"));
     }
 
     // The seller opens the closed register with a fund, sells in cash at it, takes money out and
