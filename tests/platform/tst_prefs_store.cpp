@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -199,7 +200,7 @@ private slots:
         });
         // A folder of this case's own inside the test-mode data folder.
         QCoreApplication::setApplicationName(application + QStringLiteral("-") +
-                                             QString::number(QDateTime::currentMSecsSinceEpoch()));
+                                             QUuid::createUuid().toString(QUuid::Id128));
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QVERIFY(!QFileInfo::exists(folder));
         const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
