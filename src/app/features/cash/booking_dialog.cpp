@@ -70,11 +70,7 @@ BookingDialog::BookingDialog(const QString& objectName, Texts texts, state::Cont
     connect(_cancel, &QPushButton::clicked, this,
             [this] { layers::Layer::finishFrom(this, Booking::cancelled); });
     connect(_action, &QPushButton::clicked, this, &BookingDialog::trigger);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(_cancel, 1);
-    buttons->addWidget(_action, 1);
-    column->addLayout(buttons);
+    column->addLayout(app_dialog::actionRow(_cancel, _action));
 
     auto* close = new GlassCloseButton(closeSize, this);
     close->move(closeInset, closeInset);

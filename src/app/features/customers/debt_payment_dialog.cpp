@@ -125,11 +125,7 @@ PayDialog::PayDialog(state::Container& container, DebtSale sale, QString currenc
     connect(_cancel, &QPushButton::clicked, this,
             [this] { layers::Layer::finishFrom(this, false); });
     connect(_submit, &QPushButton::clicked, this, [this] { press(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(_cancel, 1);
-    buttons->addWidget(_submit, 1);
-    column->addLayout(buttons);
+    column->addLayout(app_dialog::actionRow(_cancel, _submit));
 
     const theme::AppTheme& t = theme::current();
     _close = new GlassCloseButton(t.dialog.closeButtonSize, this);

@@ -81,11 +81,7 @@ CancelDialog::CancelDialog(SaleDetail detail, state::Container& container, QWidg
         if (!_busy)
             async::detach(submit(), "cancelling a sale");
     });
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
-    buttons->addWidget(_cancel, 1);
-    buttons->addWidget(_submit, 1);
-    column->addLayout(buttons);
+    column->addLayout(app_dialog::actionRow(_cancel, _submit));
 }
 
 int CancelDialog::heightForWidth(int width) const {

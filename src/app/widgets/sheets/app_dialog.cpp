@@ -1,5 +1,7 @@
 #include "widgets/sheets/app_dialog.h"
 
+#include <QHBoxLayout>
+
 #include "style/theme/theme.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/overlay_stack.h"
@@ -32,6 +34,14 @@ TextBlock* titleBlock(const QString& text) {
     title->setColor(theme::ColorRole::foreground);
     title->setAlignment(Qt::AlignHCenter);
     return title;
+}
+
+QHBoxLayout* actionRow(QWidget* dismiss, QWidget* action) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(dismiss, 1);
+    row->addWidget(action, 1);
+    return row;
 }
 
 } // namespace app_dialog

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QWidget;
 class TextBlock;
 
@@ -34,6 +35,8 @@ template <typename T> QCoro::Task<std::optional<T>> awaitDialog(layers::DialogLa
 
 // A dialog's centred title in the theme's dialog style.
 TextBlock* titleBlock(const QString& text);
+// A dialog's two actions side by side, of equal width: the dismissing one, then the other.
+QHBoxLayout* actionRow(QWidget* dismiss, QWidget* action);
 
 // The context (the opening control) is read only while the dialog opens.
 template <typename T>
