@@ -1,12 +1,11 @@
 #include "widgets/sheets/app_dialog.h"
 
-#include <QHBoxLayout>
-
 #include "style/theme/theme.h"
 #include "widgets/basics/text_block.h"
 #include "widgets/layers/overlay_stack.h"
 #include "widgets/sheets/adaptive_modals.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 
 namespace app_dialog {
